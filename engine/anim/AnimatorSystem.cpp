@@ -1,0 +1,7 @@
+#include "engine/anim/AnimatorSystem.h"
+
+namespace engine {
+
+void AnimatorSystem::Update(float, float) {}
+
+}  // namespace engine

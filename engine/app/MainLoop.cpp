@@ -1,0 +1,82 @@
+#include "engine/app/MainLoop.h"
+
+#include <chrono>
+#include <thread>
+
+#include "engine/app/FrameBackend.h"
+#include "engine/core/Guarded.h"
+#include "engine/log/Log.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/Scene.h"
+#include "engine/time/Clock.h"
+#include "engine/time/Time.h"
+
+namespace engine {
+
+MainLoop::MainLoop(Scene& scene_, const Clock& clock_) : scene(scene_), clock(clock_) { Time::Start(clock); }
+
+void MainLoop::RunFrame() {
+    Time::BeginFrame();
+    if (backend) Guarded([&] { backend->PollEvents(*this); }, [] { return "Platform event handling"; });
+    for (auto& poll : services) Guarded(poll, [] { return "A frame service"; });
+    DeliverHostMessages();
+    scene.RunUpdate();
+    scene.Coroutines().RunTimedPass();
+    scene.AdvanceAnimation(Time::DeltaTime(), Time::UnscaledDeltaTime());
+    scene.RunLateUpdate();
+    if (backend) Guarded([&] { backend->Draw(scene); }, [] { return "Drawing"; });
+    scene.Coroutines().RunEndOfFramePass();
+    scene.ProcessDestroyQueue();
+}
+
+void MainLoop::Run() {
+    while (!quitRequested) {
+        double frameStart = clock.Now();
+        RunFrame();
+        if (targetFrameRate <= 0) continue;
+        double remaining = frameStart + 1.0 / targetFrameRate - clock.Now();
+        if (remaining > 0) std::this_thread::sleep_for(std::chrono::duration<double>(remaining));
+    }
+}
+
+void MainLoop::DeliverHostMessages() {
+    for (auto& message : messages.TakeAll()) {
+        Node* node = scene.FindActiveByName(message.objectName);
+        if (!node) {
+            Log::Error("SendMessage " + message.methodName + ": no active object named " + message.objectName);
+            continue;
+        }
+        bool delivered = false;
+        std::vector<Ref<Component>> components;
+        for (auto& c : node->Components()) components.emplace_back(c.get());
+        for (auto& ref : components) {
+            Component* c = ref.Get();
+            if (!c || !c->Type() || !c->Type()->HasMethod(message.methodName)) continue;
+            delivered = true;
+            Guarded([&] { c->Type()->Invoke(*c, message.methodName, message.text); },
+                    [&] { return "Host message " + message.methodName + " to " + c->TypeName() + " on " + node->Path(); });
+        }
+        if (!delivered)
+            Log::Error("SendMessage: no component on " + message.objectName + " has a method " + message.methodName);
+    }
+}
+
+void MainLoop::NotifyPause(bool paused) {
+    scene.ForEachActiveComponent([&](Component& c) {
+        Guarded([&] { c.OnApplicationPause(paused); },
+                [&] { return "OnApplicationPause of " + c.TypeName() + " on " + c.GetNode()->Path(); });
+    });
+}
+
+void MainLoop::RequestQuit() {
+    if (quitRequested) return;
+    quitRequested = true;
+    scene.ForEachActiveComponent([&](Component& c) {
+        Guarded([&] { c.OnApplicationQuit(); },
+                [&] { return "OnApplicationQuit of " + c.TypeName() + " on " + c.GetNode()->Path(); });
+    });
+}
+
+}  // namespace engine

@@ -1,0 +1,54 @@
+#pragma once
+// The host log: an information and an error channel written to standard error (and optionally a file),
+// with subscriptions so that tests and the debug console can capture what is written.
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+enum class LogChannel { Info, Error };
+
+class Log {
+public:
+    using Listener = std::function<void(LogChannel, std::string_view)>;
+
+    static void Info(std::string_view text);
+    static void Error(std::string_view text);
+    static void Write(LogChannel channel, std::string_view text);
+
+    // Appends every entry to this file as well; an empty path stops the file copy.
+    static bool SetFile(const std::filesystem::path& path);
+    // Standard error is on by default; tests that capture entries may switch it off.
+    static void SetStandardError(bool enabled);
+
+    static int Subscribe(Listener listener);
+    static void Unsubscribe(int id);
+};
+
+// Captures every entry written while it lives; for tests and the debug console.
+class LogCapture {
+public:
+    struct Entry {
+        LogChannel channel;
+        std::string text;
+    };
+
+    LogCapture();
+    ~LogCapture();
+    LogCapture(const LogCapture&) = delete;
+    LogCapture& operator=(const LogCapture&) = delete;
+
+    const std::vector<Entry>& Entries() const { return entries; }
+    bool Contains(std::string_view fragment) const;
+    void Clear() { entries.clear(); }
+
+private:
+    std::vector<Entry> entries;
+    int id;
+};
+
+}  // namespace engine

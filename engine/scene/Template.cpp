@@ -1,0 +1,52 @@
+#include "engine/scene/Template.h"
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "engine/log/Log.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/NodeTree.h"
+
+namespace engine {
+
+Result<std::unique_ptr<Node>> Template::Load(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return Error{file.string() + ": cannot be read"};
+    std::ostringstream text;
+    text << in.rdbuf();
+    return Parse(text.str(), file.string());
+}
+
+Result<std::unique_ptr<Node>> Template::Parse(std::string_view text, std::string_view sourceName) {
+    nlohmann::json j;
+    try {
+        j = nlohmann::json::parse(text);
+    } catch (const nlohmann::json::parse_error& e) {
+        return Error{std::string(sourceName) + ": not valid JSON: " + e.what()};
+    }
+    NodeTree tree;
+    auto built = tree.Build(j);
+    if (!built) return Error{std::string(sourceName) + ": " + built.ErrorMessage()};
+    return std::move(built).Value();
+}
+
+Node* Instantiate(const Node& original, Node* parent, bool worldPositionStays) {
+    if (!parent) {
+        Log::Error("Instantiate of " + original.Name() + ": no parent given");
+        return nullptr;
+    }
+    NodeTree tree(&original);
+    auto copy = tree.Build(tree.Write(original));
+    if (!copy) {
+        Log::Error("Instantiate of " + original.Path() + " failed: " + copy.ErrorMessage());
+        return nullptr;
+    }
+    Node* node = copy.Value().get();
+    Vector3 world = original.Position();
+    parent->AdoptChild(std::move(copy).Value());
+    if (worldPositionStays) node->SetPosition(world);
+    return node;
+}
+
+}  // namespace engine

@@ -59,13 +59,12 @@ private:
         using Target = U;
     };
     template <class T>
-    struct IsVector : std::false_type {};
-    template <class U, class A>
-    struct IsVector<std::vector<U, A>> : std::true_type {
-        using Element = U;
-    };
-    template <class T>
     static constexpr bool IsRecord = requires(T& t, FieldVisitor& v) { t.Fields(v); };
+    // Vectors of references or records need element-wise handling; others map straight to JSON.
+    template <class T>
+    struct IsNestedVector : std::false_type {};
+    template <class U, class A>
+    struct IsNestedVector<std::vector<U, A>> : std::bool_constant<IsRef<U>::value || IsRecord<U>> {};
 
     template <class T>
     void Read(const nlohmann::json& j, const std::string& at, T& value) {
@@ -79,13 +78,12 @@ private:
             FieldVisitor nested(j, at, *refs);
             value.Fields(nested);
             errors.insert(errors.end(), nested.errors.begin(), nested.errors.end());
-        } else if constexpr (IsVector<T>::value && (IsRef<typename IsVector<T>::Element>::value ||
-                                                     IsRecord<typename IsVector<T>::Element>)) {
+        } else if constexpr (IsNestedVector<T>::value) {
             if (!j.is_array()) {
                 errors.push_back(at + ": expected an array");
                 return;
             }
-            value.assign(j.size(), typename IsVector<T>::Element{});
+            value.assign(j.size(), typename T::value_type{});
             for (std::size_t i = 0; i < j.size(); ++i) Read(j[i], at + "/" + std::to_string(i), value[i]);
         } else {
             try {
@@ -130,8 +128,7 @@ private:
             j = nlohmann::json::object();
             FieldVisitor nested(j, *refs);
             value.Fields(nested);
-        } else if constexpr (IsVector<T>::value && (IsRef<typename IsVector<T>::Element>::value ||
-                                                     IsRecord<typename IsVector<T>::Element>)) {
+        } else if constexpr (IsNestedVector<T>::value) {
             j = nlohmann::json::array();
             for (auto& element : value) Write(j.emplace_back(), element);
         } else {

@@ -1,0 +1,262 @@
+#include "engine/storage/SqliteStore.h"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <memory>
+#include <ostream>
+#include <random>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/log/Log.h"
+#include "tests/engine/storage/TemporaryFolder.h"
+
+namespace engine {
+namespace {
+
+using Rows = std::vector<std::vector<std::string>>;
+
+// A connection of its own to the settings file, as another process would have.
+class RawConnection {
+public:
+    explicit RawConnection(const std::filesystem::path& file) {
+        sqlite3* handle = nullptr;
+        EXPECT_EQ(sqlite3_open_v2(file.c_str(), &handle, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+        database.reset(handle);
+    }
+
+    // Every column as text; NULL reads as "NULL".
+    Rows Query(const std::string& sql) {
+        Rows rows;
+        sqlite3_stmt* statement = nullptr;
+        if (sqlite3_prepare_v2(database.get(), sql.c_str(), -1, &statement, nullptr) != SQLITE_OK) {
+            ADD_FAILURE() << sql << ": " << sqlite3_errmsg(database.get());
+            return rows;
+        }
+        while (sqlite3_step(statement) == SQLITE_ROW) {
+            std::vector<std::string>& row = rows.emplace_back();
+            for (int column = 0; column < sqlite3_column_count(statement); ++column) {
+                const unsigned char* text = sqlite3_column_text(statement, column);
+                row.emplace_back(text == nullptr ? "NULL"
+                                                 : std::string(reinterpret_cast<const char*>(text),
+                                                               sqlite3_column_bytes(statement, column)));
+            }
+        }
+        sqlite3_finalize(statement);
+        return rows;
+    }
+
+    void Execute(const std::string& sql) {
+        EXPECT_EQ(sqlite3_exec(database.get(), sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK)
+            << sql << ": " << sqlite3_errmsg(database.get());
+    }
+
+private:
+    struct Close {
+        void operator()(sqlite3* handle) const { sqlite3_close(handle); }
+    };
+    std::unique_ptr<sqlite3, Close> database;
+};
+
+class SqliteStoreTest : public testing::Test {
+protected:
+    std::unique_ptr<SqliteStore> OpenStore() {
+        Result<std::unique_ptr<SqliteStore>> opened = SqliteStore::Open(file);
+        EXPECT_TRUE(opened) << opened.ErrorMessage();
+        return opened ? std::move(opened).Value() : nullptr;
+    }
+
+    TemporaryFolder folder;
+    std::filesystem::path file = folder.Path() / "settings.db";
+};
+
+TEST_F(SqliteStoreTest, ValuesWrittenByAnotherProcessSurviveIt) {
+    pid_t child = fork();
+    ASSERT_NE(child, -1);
+    if (child == 0) {
+        // _exit skips every destructor, so the store is never closed: only what each call committed remains.
+        Result<std::unique_ptr<SqliteStore>> opened = SqliteStore::Open(file);
+        if (!opened) _exit(1);
+        SqliteStore& store = *opened.Value();
+        bool written = store.SetInt("coins", 120) && store.SetFloat("volume", 0.75f) &&
+                       store.SetString("name", "Ana's \xf0\x9f\x98\x80") &&
+                       store.SetString("level", "three") && store.SetInt("level", 3) &&
+                       store.SetInt("gone", 1) && store.DeleteKey("gone");
+        _exit(written ? 0 : 2);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    ASSERT_EQ(WEXITSTATUS(status), 0);
+
+    std::unique_ptr<SqliteStore> store = OpenStore();
+    ASSERT_NE(store, nullptr);
+    EXPECT_EQ(store->GetInt("coins", 0), 120);
+    EXPECT_EQ(store->GetFloat("volume", 0), 0.75f);
+    EXPECT_EQ(store->GetString("name"), "Ana's \xf0\x9f\x98\x80");
+    EXPECT_EQ(store->GetInt("level", 0), 3);
+    EXPECT_EQ(store->GetString("level", "none"), "none");
+    EXPECT_FALSE(store->HasKey("gone"));
+}
+
+TEST_F(SqliteStoreTest, TheFileIsInWalMode) {
+    std::unique_ptr<SqliteStore> store = OpenStore();
+    ASSERT_NE(store, nullptr);
+    EXPECT_EQ(RawConnection(file).Query("PRAGMA journal_mode"), (Rows{{"wal"}}));
+}
+
+TEST_F(SqliteStoreTest, AnotherConnectionSeesEachWriteAtOnce) {
+    std::unique_ptr<SqliteStore> store = OpenStore();
+    ASSERT_NE(store, nullptr);
+    RawConnection reader(file);
+
+    ASSERT_TRUE(store->SetInt("coins", 5));
+    EXPECT_EQ(reader.Query("SELECT int_value FROM kv WHERE key = 'coins'"), (Rows{{"5"}}));
+    ASSERT_TRUE(store->SetInt("coins", 6));
+    EXPECT_EQ(reader.Query("SELECT int_value FROM kv WHERE key = 'coins'"), (Rows{{"6"}}));
+    ASSERT_TRUE(store->DeleteAll());
+    EXPECT_EQ(reader.Query("SELECT count(*) FROM kv"), (Rows{{"0"}}));
+}
+
+TEST_F(SqliteStoreTest, KeysAndTextsThatLookLikeSqlAreStoredAsTheyAre) {
+    const std::vector<std::pair<std::string, std::string>> settings = {
+        {"\"; DELETE FROM kv; --", "'; UPDATE kv SET type = 9; --"},
+        {"it's", "Robert'); DROP TABLE kv;--"},
+        {"x'); DROP TABLE kv;--", "' OR '1'='1"},
+    };
+    std::unique_ptr<SqliteStore> store = OpenStore();
+    ASSERT_NE(store, nullptr);
+    for (const auto& [key, text] : settings) ASSERT_TRUE(store->SetString(key, text));
+
+    Rows expected;
+    for (const auto& [key, text] : settings) expected.push_back({key, text});
+    EXPECT_EQ(RawConnection(file).Query("SELECT key, text_value FROM kv ORDER BY key"), expected);
+    for (const auto& [key, text] : settings) EXPECT_EQ(store->GetString(key), text);
+}
+
+struct BadFile {
+    std::string name;
+    // Prepares the folder and gives the path to open.
+    std::function<std::filesystem::path(const std::filesystem::path& folder)> make;
+};
+
+void PrintTo(const BadFile& bad, std::ostream* out) {
+    *out << bad.name;
+}
+
+std::filesystem::path WriteFile(const std::filesystem::path& path, const std::string& content) {
+    std::ofstream(path, std::ios::binary) << content;
+    return path;
+}
+
+std::string ReadFile(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+std::string RandomBytes(std::size_t count) {
+    std::mt19937 random(20240611);
+    std::string bytes;
+    for (std::size_t i = 0; i < count; ++i) bytes += char(random() & 0xff);
+    return bytes;
+}
+
+const BadFile BadFiles[] = {
+    {"GarbageBytes", [](const auto& folder) { return WriteFile(folder / "settings.db", RandomBytes(8192)); }},
+    {"PlainText",
+     [](const auto& folder) { return WriteFile(folder / "settings.db", "coins=120\nvolume=0.75\n"); }},
+    {"DatabaseHeaderThenGarbage",
+     [](const auto& folder) {
+         return WriteFile(folder / "settings.db", std::string("SQLite format 3\0", 16) + RandomBytes(4080));
+     }},
+    {"PathIsAFolder",
+     [](const auto& folder) {
+         std::filesystem::create_directory(folder / "settings.db");
+         return folder / "settings.db";
+     }},
+    {"FolderIsMissing", [](const auto& folder) { return folder / "missing" / "settings.db"; }},
+    {"FolderIsAFile", [](const auto& folder) { return WriteFile(folder / "plain", "") / "settings.db"; }},
+};
+
+class SqliteStoreBadFileTest : public testing::TestWithParam<BadFile> {
+protected:
+    TemporaryFolder folder;
+};
+
+TEST_P(SqliteStoreBadFileTest, OpeningGivesALoggedErrorAndLeavesTheFileAlone) {
+    std::filesystem::path path = GetParam().make(folder.Path());
+    bool isFile = std::filesystem::is_regular_file(path);
+    std::string before = isFile ? ReadFile(path) : "";
+    LogCapture log;
+
+    Result<std::unique_ptr<SqliteStore>> opened = SqliteStore::Open(path);
+
+    ASSERT_FALSE(opened);
+    EXPECT_NE(opened.ErrorMessage().find(path.string()), std::string::npos) << opened.ErrorMessage();
+    ASSERT_EQ(log.Entries().size(), 1u);
+    EXPECT_EQ(log.Entries()[0].channel, LogChannel::Error);
+    EXPECT_EQ(log.Entries()[0].text, opened.ErrorMessage());
+    if (isFile) {
+        EXPECT_TRUE(ReadFile(path) == before);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, SqliteStoreBadFileTest, testing::ValuesIn(BadFiles),
+                         [](const testing::TestParamInfo<BadFile>& named) { return named.param.name; });
+
+struct Operation {
+    std::string name;
+    std::function<bool(SqliteStore&)> run;
+};
+
+const Operation Writes[] = {
+    {"SetInt", [](SqliteStore& s) { return s.SetInt("coins", 2); }},
+    {"SetFloat", [](SqliteStore& s) { return s.SetFloat("coins", 2.5f); }},
+    {"SetString", [](SqliteStore& s) { return s.SetString("coins", "two"); }},
+    {"DeleteKey", [](SqliteStore& s) { return s.DeleteKey("coins"); }},
+    {"DeleteAll", [](SqliteStore& s) { return s.DeleteAll(); }},
+};
+
+TEST_F(SqliteStoreTest, AFailedWriteIsLoggedAndReportedAsFalse) {
+    std::unique_ptr<SqliteStore> store = OpenStore();
+    ASSERT_NE(store, nullptr);
+    ASSERT_TRUE(store->SetInt("coins", 1));
+    RawConnection(file).Execute("DROP TABLE kv");
+
+    for (const Operation& write : Writes) {
+        SCOPED_TRACE(write.name);
+        LogCapture log;
+        EXPECT_FALSE(write.run(*store));
+        ASSERT_EQ(log.Entries().size(), 1u);
+        EXPECT_EQ(log.Entries()[0].channel, LogChannel::Error);
+        EXPECT_TRUE(log.Contains(file.string()));
+        EXPECT_TRUE(log.Contains("no such table")) << log.Entries()[0].text;
+    }
+
+    LogCapture log;
+    EXPECT_EQ(store->GetInt("coins", 9), 9);
+    EXPECT_TRUE(log.Contains("cannot read 'coins'"));
+}
+
+TEST_F(SqliteStoreTest, ARowOfUnknownTypeReadsAsAbsent) {
+    std::unique_ptr<SqliteStore> store = OpenStore();
+    ASSERT_NE(store, nullptr);
+    ASSERT_TRUE(store->SetInt("coins", 1));
+    RawConnection(file).Execute("UPDATE kv SET type = 9 WHERE key = 'coins'");
+    LogCapture log;
+
+    EXPECT_FALSE(store->HasKey("coins"));
+    EXPECT_EQ(store->GetInt("coins", 4), 4);
+    EXPECT_TRUE(log.Contains("'coins' has an unknown type"));
+}
+
+}  // namespace
+}  // namespace engine

@@ -4,6 +4,7 @@
 #include <thread>
 
 #include "engine/app/FrameBackend.h"
+#include "engine/app/Input.h"
 #include "engine/core/Guarded.h"
 #include "engine/log/Log.h"
 #include "engine/scene/Component.h"
@@ -12,6 +13,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/time/Clock.h"
 #include "engine/time/Time.h"
+#include "engine/ui/LayoutSystem.h"
 
 namespace engine {
 
@@ -19,6 +21,7 @@ MainLoop::MainLoop(Scene& scene_, const Clock& clock_) : scene(scene_), clock(cl
 
 void MainLoop::RunFrame() {
     Time::BeginFrame();
+    Input::BeginFrame();
     if (backend) Guarded([&] { backend->PollEvents(*this); }, [] { return "Platform event handling"; });
     for (auto& poll : services) Guarded(poll, [] { return "A frame service"; });
     DeliverHostMessages();
@@ -26,6 +29,7 @@ void MainLoop::RunFrame() {
     scene.Coroutines().RunTimedPass();
     scene.AdvanceAnimation(Time::DeltaTime(), Time::UnscaledDeltaTime());
     scene.RunLateUpdate();
+    LayoutSystem::Run(scene);
     if (backend) Guarded([&] { backend->Draw(scene); }, [] { return "Drawing"; });
     scene.Coroutines().RunEndOfFramePass();
     scene.ProcessDestroyQueue();

@@ -1,0 +1,46 @@
+#pragma once
+// This frame's input as the platform backend delivered it: the single pointer's events in order,
+// the back action, typed text and editing keys. Cleared at the start of every frame.
+
+#include <string>
+#include <vector>
+
+#include "engine/math/Vector2.h"
+
+namespace engine {
+
+enum class PointerEventType { Down, Move, Up };
+
+struct PointerEvent {
+    PointerEventType type;
+    Vector2 position;  // screen pixels, origin top-left, y down
+};
+
+enum class EditKey { Backspace, Delete, Left, Right, Home, End, Enter };
+
+enum class KeyboardHint { Default, Email };
+
+class Input {
+public:
+    static const std::vector<PointerEvent>& PointerEvents();
+    static Vector2 PointerPosition();
+    static bool PointerHeld();
+    // The Escape key on a desktop, the back key on a phone.
+    static bool BackPressed();
+    static const std::string& TypedText();
+    static const std::vector<EditKey>& EditKeys();
+
+    // Asked for by a focused input field; the backend opens or closes the text input accordingly.
+    static void RequestTextInput(bool active, KeyboardHint hint = KeyboardHint::Default);
+    static bool TextInputRequested();
+    static KeyboardHint RequestedKeyboard();
+
+    // Fed by the platform backend (or a bot) during the frame's event step.
+    static void BeginFrame();
+    static void AddPointerEvent(PointerEventType type, Vector2 position);
+    static void AddBack();
+    static void AddText(const std::string& utf8);
+    static void AddEditKey(EditKey key);
+};
+
+}  // namespace engine

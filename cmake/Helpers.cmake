@@ -7,9 +7,11 @@ function(tilematch_warnings target)
 endfunction()
 
 # Components register themselves by name from static initialisers; a plain static link would drop
-# the objects nobody references by symbol, so executables take our libraries whole.
-function(tilematch_link_whole target)
+# the objects nobody references by symbol, so every link to one of our libraries takes it whole.
+# CMake refuses one library linked both ways, so libraries use this for each other too. A target names
+# only its top-most libraries (game brings dbg, dbg brings engine): naming both would take one twice.
+function(tilematch_link_whole target scope)
   foreach(lib IN LISTS ARGN)
-    target_link_libraries(${target} PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${lib}>")
+    target_link_libraries(${target} ${scope} "$<LINK_LIBRARY:WHOLE_ARCHIVE,${lib}>")
   endforeach()
 endfunction()

@@ -15,7 +15,7 @@ public:
     int SortingOrder() const { return sortingOrder; }
     void SetSortingOrder(int value) { sortingOrder = value; }
     Camera* WorldCamera() const { return worldCamera.Get(); }
-    void SetWorldCamera(Camera* camera) { worldCamera = Ref<Camera>(camera); }
+    void SetWorldCamera(Camera* camera);
 
     // Screen pixels per canvas unit, and the canvas size in units, as of the last layout.
     float PixelsPerUnit() const { return pixelsPerUnit; }

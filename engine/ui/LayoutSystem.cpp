@@ -6,6 +6,7 @@
 #include "engine/ui/Camera.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
+#include "engine/ui/LayoutRebuilder.h"
 
 namespace engine {
 
@@ -27,6 +28,7 @@ void LayoutSystem::Run(Scene& scene) {
         canvas->SetMetrics(size, ppu, screen);
         if (Camera* camera = canvas->WorldCamera()) camera->SetOrthographicSize(size.y / 2);
     }
+    LayoutRebuilder::RebuildPending(scene);
 }
 
 }  // namespace engine

@@ -1,0 +1,98 @@
+#include "engine/app/Application.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include "engine/app/AppOptions.h"
+#include "engine/app/HeadlessBackend.h"
+#include "engine/app/SdlWindowBackend.h"
+#include "engine/log/Log.h"
+#include "engine/render/PngFile.h"
+
+namespace engine {
+namespace {
+
+constexpr double HeadlessFrameSeconds = 1.0 / 60.0;
+
+}  // namespace
+
+Application::SdlSession::SdlSession(bool headless) {
+    // Read when SDL starts its video and audio, whoever starts them later.
+    if (headless) {
+        SDL_setenv("SDL_VIDEODRIVER", "dummy", 1);
+        SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
+    }
+    SDL_Init(0);
+    IMG_Init(IMG_INIT_PNG);
+}
+
+Application::SdlSession::~SdlSession() {
+    IMG_Quit();
+    SDL_Quit();
+}
+
+Application::Application(const AppOptions& options)
+    : sdl(options.Headless()),
+      headless(options.Headless()),
+      frames(options.Frames()),
+      screenshot(options.ScreenshotPath()),
+      loop(scene, headless ? static_cast<const Clock&>(fakeClock) : steadyClock) {}
+
+Application::~Application() = default;
+
+Result<std::unique_ptr<Application>> Application::Create(const AppOptions& options,
+                                                         const std::string& title) {
+    std::unique_ptr<Application> app(new Application(options));
+    if (app->headless) {
+        auto backend = HeadlessBackend::Create();
+        if (!backend) return Error{backend.ErrorMessage()};
+        app->memory = std::move(backend).Value();
+        app->loop.SetBackend(app->memory.get());
+    } else {
+        auto backend = SdlWindowBackend::Create(title);
+        if (!backend) return Error{backend.ErrorMessage()};
+        app->window = std::move(backend).Value();
+        app->loop.SetBackend(app->window.get());
+        app->loop.SetTargetFrameRate(60);
+    }
+    return app;
+}
+
+SdlRenderDevice& Application::Device() {
+    return window ? window->Device() : memory->Device();
+}
+
+void Application::AddOverlay(std::function<void(RenderDevice&)> overlay) {
+    if (window)
+        window->AddOverlay(std::move(overlay));
+    else
+        memory->AddOverlay(std::move(overlay));
+}
+
+int Application::Run() {
+    if (frames) {
+        loop.AddFrameService([this, remaining = *frames]() mutable {
+            if (--remaining == 0) loop.RequestQuit();
+        });
+    }
+    if (headless) {
+        while (!loop.QuitRequested()) {
+            fakeClock.Advance(HeadlessFrameSeconds);
+            loop.RunFrame();
+        }
+    } else {
+        loop.Run();
+    }
+    if (screenshot.empty()) return 0;
+    auto pixels = Device().ReadPixels();
+    Result<void> written =
+        pixels ? PngFile::Write(pixels.Value(), screenshot) : Result<void>(Error{pixels.ErrorMessage()});
+    if (!written) {
+        Log::Error(written.ErrorMessage());
+        return 1;
+    }
+    Log::Info("Screenshot written to " + screenshot.string());
+    return 0;
+}
+
+}  // namespace engine

@@ -1,0 +1,67 @@
+#pragma once
+// What every program is built on: SDL, the scene, the clock, the main loop and the backend the
+// options ask for, either a window on the real clock or drawing in memory on a fake clock. The one
+// place in the engine that chooses concrete backends.
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "engine/app/MainLoop.h"
+#include "engine/core/Result.h"
+#include "engine/scene/Scene.h"
+#include "engine/time/FakeClock.h"
+#include "engine/time/SteadyClock.h"
+
+namespace engine {
+
+class AppOptions;
+class HeadlessBackend;
+class RenderDevice;
+class SdlRenderDevice;
+class SdlWindowBackend;
+
+class Application {
+public:
+    static Result<std::unique_ptr<Application>> Create(const AppOptions& options, const std::string& title);
+    ~Application();
+    Application(const Application&) = delete;
+    Application& operator=(const Application&) = delete;
+
+    Scene& GetScene() { return scene; }
+    MainLoop& Loop() { return loop; }
+    SdlRenderDevice& Device();
+    // Drawn over the canvases in the order added, such as the debug console.
+    void AddOverlay(std::function<void(RenderDevice&)> overlay);
+
+    // Runs frames until quit or the frame limit, then writes the screenshot if one was asked for.
+    // Returns the process's exit code.
+    int Run();
+
+private:
+    // SDL is started before and shut down after everything else the application holds.
+    struct SdlSession {
+        explicit SdlSession(bool headless);
+        ~SdlSession();
+        SdlSession(const SdlSession&) = delete;
+        SdlSession& operator=(const SdlSession&) = delete;
+    };
+
+    explicit Application(const AppOptions& options);
+
+    SdlSession sdl;
+    bool headless;
+    std::optional<int> frames;
+    std::filesystem::path screenshot;
+    // The clocks outlive the scene, whose components may read time while being destroyed.
+    FakeClock fakeClock;
+    SteadyClock steadyClock;
+    Scene scene;
+    MainLoop loop;
+    std::unique_ptr<SdlWindowBackend> window;
+    std::unique_ptr<HeadlessBackend> memory;
+};
+
+}  // namespace engine

@@ -1,0 +1,97 @@
+#include "engine/text/Font.h"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <string>
+
+namespace engine {
+
+namespace {
+
+// FreeType stays up for the life of the process: fonts may be closed by static destructors in any order.
+Result<void> EnsureTtf() {
+    static const bool ready = TTF_WasInit() > 0 || TTF_Init() == 0;
+    if (!ready) return Error{std::string("the font renderer does not start: ") + TTF_GetError()};
+    return {};
+}
+
+}  // namespace
+
+Result<std::shared_ptr<Font>> Font::Open(const FontFace& face, int pixelSize) {
+    if (auto ready = EnsureTtf(); !ready) return Error{ready.ErrorMessage()};
+    // The default 72 dpi makes TTF's point size a pixel size.
+    TTF_Font* opened = TTF_OpenFontIndex(face.file.c_str(), pixelSize, face.index);
+    if (!opened)
+        return Error{"cannot open face " + std::to_string(face.index) + " of font " + face.file.string() +
+                     ": " + TTF_GetError()};
+    return std::shared_ptr<Font>(new Font(face, pixelSize, opened));
+}
+
+Font::Font(FontFace face_, int pixelSize_, _TTF_Font* font_)
+    : face(std::move(face_)), pixelSize(pixelSize_), font(font_) {}
+
+Font::~Font() {
+    TTF_CloseFont(font);
+}
+
+bool Font::Provides(char32_t codePoint) const {
+    return TTF_GlyphIsProvided32(font, codePoint) != 0;
+}
+
+int Font::Ascent() const {
+    return TTF_FontAscent(font);
+}
+
+int Font::Descent() const {
+    return -TTF_FontDescent(font);
+}
+
+int Font::LineSkip() const {
+    return TTF_FontLineSkip(font);
+}
+
+int Font::Height() const {
+    return TTF_FontHeight(font);
+}
+
+int Font::Width(std::string_view utf8) const {
+    if (utf8.empty()) return 0;
+    int w = 0, h = 0;
+    if (TTF_SizeUTF8(font, std::string(utf8).c_str(), &w, &h) != 0) return 0;
+    return w;
+}
+
+void Font::Draw(std::string_view utf8, Color color, Bitmap& target, int x, int y) const {
+    if (utf8.empty()) return;
+    // Drawn in white so that the coverage is the alpha channel alone; the colour is applied here.
+    SDL_Surface* surface =
+        TTF_RenderUTF8_Blended(font, std::string(utf8).c_str(), SDL_Color{255, 255, 255, 255});
+    if (!surface) return;
+    SDL_LockSurface(surface);
+    const SDL_PixelFormat* format = surface->format;
+    for (int sy = 0; sy < surface->h; ++sy) {
+        int ty = y + sy;
+        if (ty < 0 || ty >= target.Height()) continue;
+        const auto* row =
+            reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface->pixels) + sy * surface->pitch);
+        for (int sx = 0; sx < surface->w; ++sx) {
+            int tx = x + sx;
+            if (tx < 0 || tx >= target.Width()) continue;
+            float coverage = float((row[sx] & format->Amask) >> format->Ashift) / 255.0f;
+            float srcA = coverage * color.a;
+            if (srcA <= 0) continue;
+            std::uint8_t* dst = target.Pixel(tx, ty);
+            float dstA = dst[3] / 255.0f;
+            float outA = srcA + dstA * (1 - srcA);
+            const float src[3] = {color.r, color.g, color.b};
+            for (int c = 0; c < 3; ++c)
+                dst[c] = Color::ToByte((src[c] * srcA + dst[c] / 255.0f * dstA * (1 - srcA)) / outA);
+            dst[3] = Color::ToByte(outA);
+        }
+    }
+    SDL_UnlockSurface(surface);
+    SDL_FreeSurface(surface);
+}
+
+}  // namespace engine

@@ -1,0 +1,48 @@
+#pragma once
+// An opened font face at one pixel size: coverage, metrics, measuring and drawing of UTF-8 runs.
+// Opened and shared through FontCache.
+
+#include <memory>
+#include <string_view>
+
+#include "engine/core/Result.h"
+#include "engine/math/Color.h"
+#include "engine/render/Bitmap.h"
+#include "engine/text/FontFace.h"
+
+// SDL_ttf's own type, declared here so that users of this header need no SDL include path.
+struct _TTF_Font;
+
+namespace engine {
+
+class Font {
+public:
+    static Result<std::shared_ptr<Font>> Open(const FontFace& face, int pixelSize);
+    ~Font();
+    Font(const Font&) = delete;
+    Font& operator=(const Font&) = delete;
+
+    const FontFace& Face() const { return face; }
+    int PixelSize() const { return pixelSize; }
+    bool Provides(char32_t codePoint) const;
+
+    // Pixels above the baseline, below it (positive), and from one baseline to the next.
+    int Ascent() const;
+    int Descent() const;
+    int LineSkip() const;
+
+    // The size of the image that Draw makes of this run.
+    int Width(std::string_view utf8) const;
+    int Height() const;
+    // Composites the run over `target` (straight alpha), its image's top-left corner at (x, y).
+    void Draw(std::string_view utf8, Color color, Bitmap& target, int x, int y) const;
+
+private:
+    Font(FontFace face_, int pixelSize_, _TTF_Font* font_);
+
+    FontFace face;
+    int pixelSize;
+    _TTF_Font* font;
+};
+
+}  // namespace engine

@@ -10,6 +10,7 @@
 #include "engine/coro/Awaitables.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/ComponentRegistry.h"
+#include "engine/tween/Tweens.h"
 
 namespace engine {
 namespace {
@@ -61,12 +62,13 @@ TEST(MainLoopTest, OneFrameRunsItsPhasesInOrder) {
     Node* n = runner.GetScene().CreateRoot("Probe");
     n->AddComponent<FrameProbe>()->journal = &journal;
     runner.Step();  // starts the sequences
+    DOScale(*n, 2.0f, 0.001f).OnComplete([&] { journal.push_back("tween"); });
     journal.clear();
     runner.Loop().Messages().SendMessage("Probe", "Received", "hello");
     Destroy(n);
     runner.Step();
-    EXPECT_EQ(journal, (Journal{"events", "service", "message hello", "update", "next frame", "late update", "draw",
-                                "end of frame", "destroy"}));
+    EXPECT_EQ(journal, (Journal{"events", "service", "message hello", "update", "next frame", "tween", "late update",
+                                "draw", "end of frame", "destroy"}));
 }
 
 TEST(MainLoopTest, HostMessagesFromAnotherThreadArriveAtTheNextFrame) {

@@ -1,0 +1,89 @@
+#include "game/data/LongData.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <optional>
+
+#include "game/data/StoredDataFormatError.h"
+#include "tests/game/data/MemoryStoreFixture.h"
+
+namespace {
+
+using LongDataTest = MemoryStoreFixture;
+
+TEST_F(LongDataTest, ReadsTheDefaultAndWritesDecimalTextFromTheFirstWriteOn) {
+    LongData coins("CoinCount", 0);
+    EXPECT_EQ(coins.Value(), 0);
+    EXPECT_EQ(coins.ToString(), "0");
+    EXPECT_FALSE(store.HasKey("CoinCount"));
+    EXPECT_TRUE(coins.SetValue(-9'223'372'036'854'775'807 - 1));
+    EXPECT_EQ(store.GetString("CoinCount"), "-9223372036854775808");
+    EXPECT_TRUE(coins.SetValue(5'000'000'000));
+    EXPECT_EQ(store.GetString("CoinCount"), "5000000000");
+    EXPECT_EQ(coins.Value(), 5'000'000'000);
+}
+
+struct ResetRow {
+    const char* text;
+    const char* stored;  // null when the text must be refused
+};
+
+void PrintTo(const ResetRow& row, std::ostream* out) {
+    *out << testing::PrintToString(row.text);
+}
+
+const ResetRow ResetRows[] = {
+    {"123", "123"},
+    {"-45", "-45"},
+    {"+6", "6"},
+    {" 0042 ", "42"},
+    {"9223372036854775807", "9223372036854775807"},
+    {"-9223372036854775808", "-9223372036854775808"},
+    {"9223372036854775808", nullptr},
+    {"-9223372036854775809", nullptr},
+    {"", nullptr},
+    {"lots", nullptr},
+    {"12.0", nullptr},
+    {"1_000", nullptr},
+};
+
+class LongDataResetTest : public MemoryStoreFixture, public testing::WithParamInterface<ResetRow> {};
+
+TEST_P(LongDataResetTest, StoresTheNormalisedNumberAndRefusesAnythingElseWritingNothing) {
+    LongData coins("CoinCount", 0);
+    store.SetString("CoinCount", "77");
+    if (GetParam().stored) {
+        EXPECT_TRUE(coins.ResetValue(GetParam().text));
+        EXPECT_EQ(store.GetString("CoinCount"), GetParam().stored);
+    } else {
+        EXPECT_THROW(coins.ResetValue(GetParam().text), StoredDataFormatError);
+        EXPECT_EQ(store.GetString("CoinCount"), "77");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, LongDataResetTest, testing::ValuesIn(ResetRows));
+
+TEST_F(LongDataTest, ACorruptStoredTextFailsToReadAndStaysForTheConsoleToShow) {
+    for (const char* corrupt : {"12abc", "", "1e9", "99999999999999999999"}) {
+        SCOPED_TRACE(testing::PrintToString(corrupt));
+        store.SetString("CoinCount", corrupt);
+        LongData coins("CoinCount", 0);
+        EXPECT_THROW(coins.Value(), StoredDataFormatError);
+        EXPECT_EQ(coins.ToString(), corrupt);
+        EXPECT_EQ(store.GetString("CoinCount", "<absent>"), corrupt);
+    }
+}
+
+TEST_F(LongDataTest, TheErrorNamesTheKeyAndTheText) {
+    store.SetString("CoinCount", "oops");
+    try {
+        (void)LongData("CoinCount", 0).Value();
+        FAIL() << "no error";
+    } catch (const StoredDataFormatError& error) {
+        EXPECT_NE(std::string(error.what()).find("CoinCount"), std::string::npos) << error.what();
+        EXPECT_NE(std::string(error.what()).find("oops"), std::string::npos) << error.what();
+    }
+}
+
+}  // namespace

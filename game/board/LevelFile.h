@@ -1,0 +1,35 @@
+#pragma once
+// The sealed file of one level: where it is packaged, and how it is read, opened and checked before the
+// board is built from it.
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "engine/core/Result.h"
+#include "game/board/LevelInfo.h"
+
+// Reads the text of a packaged resource by its path; the game passes its resource manager.
+using TextResourceReader = std::function<engine::Result<std::string>(const std::string& path)>;
+
+class LevelFile {
+public:
+    // The board has this many faces to give out, one per spawnGroups entry.
+    static constexpr int MaxFaces = 20;
+
+    LevelFile() = delete;
+
+    // "Level/" and the number written with at least five digits: 7 gives "Level/00007".
+    static std::string Path(int level);
+
+    // Reads and opens the file of the given level; every error names the level and its path.
+    static engine::Result<LevelInfo> Load(int level, const TextResourceReader& read);
+
+    // Decrypts and parses the text of a level file, then refuses a record that the board could not be
+    // built from: a layer whose id is not its position, a tile of a layer that does not exist, more faces
+    // than the board has, or a tile count other than three per set.
+    static engine::Result<LevelInfo> Open(std::string_view sealedText);
+
+    // The text of the level file that holds this record.
+    static engine::Result<std::string> Seal(const LevelInfo& level);
+};

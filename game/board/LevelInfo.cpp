@@ -1,0 +1,5 @@
+#include "game/board/LevelInfo.h"
+
+LevelInfo LevelInfo::Clone() const {
+    return *this;
+}

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <memory>
+#include <type_traits>
 #include <utility>
 
 #include "engine/coro/CoroutineScheduler.h"
@@ -11,6 +12,11 @@
 #include "engine/time/Time.h"
 
 namespace engine {
+
+// g++ 12 destroys a temporary of a co_await expression twice when it is aggregate-initialised or a
+// lambda, which frees what it holds (a captured shared_ptr, say) too early. So every awaitable declares
+// a constructor, and a condition must be named before it is awaited; never pass a lambda temporary
+// into a co_await expression, not even as an argument of an awaited Task.
 
 namespace detail {
 // Records the wait in the outermost sequence's record; the scheduler resumes this frame later.
@@ -25,6 +31,7 @@ inline void BeginWait(Task::Handle h, CoroutineWait::Kind kind) {
 
 // Resumes after the updates of the next frame.
 struct WaitForNextFrame {
+    WaitForNextFrame() {}
     bool await_ready() const noexcept { return false; }
     void await_suspend(Task::Handle h) const { detail::BeginWait(h, CoroutineWait::Kind::NextFrame); }
     void await_resume() const noexcept {}
@@ -32,6 +39,7 @@ struct WaitForNextFrame {
 
 // Resumes after this frame has been drawn (or the next frame's, when already there).
 struct WaitForEndOfFrame {
+    WaitForEndOfFrame() {}
     bool await_ready() const noexcept { return false; }
     void await_suspend(Task::Handle h) const { detail::BeginWait(h, CoroutineWait::Kind::EndOfFrame); }
     void await_resume() const noexcept {}
@@ -39,6 +47,7 @@ struct WaitForEndOfFrame {
 
 // Seconds of game time: does not advance while the time scale is 0.
 struct WaitForSeconds {
+    explicit WaitForSeconds(double seconds_) : seconds(seconds_) {}
     double seconds;
     bool await_ready() const noexcept { return false; }
     void await_suspend(Task::Handle h) const {
@@ -50,6 +59,7 @@ struct WaitForSeconds {
 
 // Seconds of real time, whatever the time scale.
 struct WaitForSecondsRealtime {
+    explicit WaitForSecondsRealtime(double seconds_) : seconds(seconds_) {}
     double seconds;
     bool await_ready() const noexcept { return false; }
     void await_suspend(Task::Handle h) const {
@@ -59,8 +69,14 @@ struct WaitForSecondsRealtime {
     void await_resume() const noexcept {}
 };
 
-// Checked once per frame; does not wait at all when the condition already holds.
+// Checked once per frame; does not wait at all when the condition already holds. Takes a named
+// condition only (see the top of this file): `auto ready = [&] { ... }; co_await WaitUntil(ready);`.
 struct WaitUntil {
+    template <class F>
+    explicit WaitUntil(F&& condition) : predicate(condition) {
+        static_assert(std::is_lvalue_reference_v<F>, "name the condition before awaiting it: g++ 12 destroys "
+                                                     "a lambda temporary of a co_await expression twice");
+    }
     std::function<bool()> predicate;
     bool await_ready() const { return predicate(); }
     void await_suspend(Task::Handle h) const {
@@ -72,6 +88,7 @@ struct WaitUntil {
 
 // Resumes once the operation reports done; the operation is kept alive while waited for.
 struct WaitForOperation {
+    explicit WaitForOperation(std::shared_ptr<const PendingOperation> operation_) : operation(std::move(operation_)) {}
     std::shared_ptr<const PendingOperation> operation;
     bool await_ready() const { return !operation || operation->IsDone(); }
     void await_suspend(Task::Handle h) const {

@@ -1,6 +1,7 @@
 #pragma once
 // A resumable sequence on C++20 coroutines. It starts suspended; a component runs it with
 // StartCoroutine, or another Task awaits it, which runs it at once as part of the awaiting sequence.
+// Never put a lambda temporary into a co_await expression (engine/coro/Awaitables.h says why).
 
 #include <coroutine>
 #include <exception>

@@ -149,7 +149,8 @@ TEST_F(CoroutineTest, AnUncaughtExceptionIsLoggedAndOthersGoOn) {
 }
 
 Task WaitFlag(const bool* flag, int* resumedAtFrame) {
-    co_await WaitUntil{[flag] { return *flag; }};
+    auto raised = [flag] { return *flag; };
+    co_await WaitUntil(raised);
     *resumedAtFrame = Time::FrameCount();
 }
 
@@ -183,6 +184,22 @@ TEST_F(CoroutineTest, WaitsForAPendingOperation) {
     op->done = true;
     runner.Step();
     EXPECT_TRUE(finished);
+    // The finished sequence let go of exactly the references it took.
+    EXPECT_EQ(op.use_count(), 1);
+}
+
+Task WaitHolding(std::shared_ptr<int> token) {
+    auto positive = [token] { return *token > 0; };
+    co_await WaitUntil(positive);
+}
+
+TEST_F(CoroutineTest, AWaitConditionIsReleasedOnceAfterItHolds) {
+    auto token = std::make_shared<int>(0);
+    host->StartCoroutine(WaitHolding(token));
+    runner.Step();
+    *token = 1;
+    runner.Step();
+    EXPECT_EQ(token.use_count(), 1);
 }
 
 Task StopsItself(Host* owner, Coroutine* self, int* counter) {

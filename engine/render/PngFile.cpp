@@ -14,6 +14,22 @@ std::string PathText(const std::filesystem::path& path) {
     return {reinterpret_cast<const char*>(utf8.data()), utf8.size()};
 }
 
+// Takes ownership of `loaded`.
+Result<Bitmap> ToBitmap(SDL_Surface* loaded, const std::string& name) {
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(loaded);
+    if (!rgba) return Error{"Cannot convert " + name + " to RGBA: " + SDL_GetError()};
+    Bitmap bitmap(rgba->w, rgba->h);
+    SDL_LockSurface(rgba);
+    for (int y = 0; y < rgba->h; ++y)
+        std::memcpy(bitmap.Pixel(0, y),
+                    static_cast<const std::uint8_t*>(rgba->pixels) + std::size_t(y) * rgba->pitch,
+                    std::size_t(rgba->w) * 4);
+    SDL_UnlockSurface(rgba);
+    SDL_FreeSurface(rgba);
+    return bitmap;
+}
+
 }  // namespace
 
 Result<void> PngFile::Write(const Bitmap& bitmap, const std::filesystem::path& path) {
@@ -34,18 +50,16 @@ Result<Bitmap> PngFile::Read(const std::filesystem::path& path) {
     std::string file = PathText(path);
     SDL_Surface* loaded = IMG_Load(file.c_str());
     if (!loaded) return Error{"Cannot read " + file + ": " + IMG_GetError()};
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(loaded);
-    if (!rgba) return Error{"Cannot convert " + file + " to RGBA: " + SDL_GetError()};
-    Bitmap bitmap(rgba->w, rgba->h);
-    SDL_LockSurface(rgba);
-    for (int y = 0; y < rgba->h; ++y)
-        std::memcpy(bitmap.Pixel(0, y),
-                    static_cast<const std::uint8_t*>(rgba->pixels) + std::size_t(y) * rgba->pitch,
-                    std::size_t(rgba->w) * 4);
-    SDL_UnlockSurface(rgba);
-    SDL_FreeSurface(rgba);
-    return bitmap;
+    return ToBitmap(loaded, file);
+}
+
+Result<Bitmap> PngFile::Decode(std::span<const std::uint8_t> bytes, std::string_view source) {
+    std::string name(source);
+    SDL_RWops* stream = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    if (!stream) return Error{"Cannot read " + name + ": " + SDL_GetError()};
+    SDL_Surface* loaded = IMG_Load_RW(stream, 1);
+    if (!loaded) return Error{"Cannot read " + name + ": " + IMG_GetError()};
+    return ToBitmap(loaded, name);
 }
 
 }  // namespace engine

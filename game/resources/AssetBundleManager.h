@@ -1,0 +1,55 @@
+#pragma once
+// Loads the three resource bundles "ui", "windows" and "materials" from the package's streaming folder, one
+// after the other, without blocking the frame: each file is read through a file request, unscrambled and
+// built on a background thread. The window bundle gives the window templates; the atlases of every bundle
+// join the sprite library. Bundles stay loaded for the rest of the run; a failed one is logged and never
+// retried.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/coro/Task.h"
+#include "engine/net/HttpClient.h"
+#include "engine/net/HttpRequest.h"
+#include "game/app/GameSettings.h"
+#include "game/resources/AssetBundle.h"
+#include "game/resources/SingletonComponent.h"
+
+class AssetBundleManager : public SingletonComponent<AssetBundleManager> {
+public:
+    // Before Load: the client that carries out the file requests (polled every frame by its owner) and the
+    // settings that give the length of the bundles' inverted prefix.
+    void Configure(engine::HttpClient& client, const GameSettings& settings);
+
+    // Starts the loading sequence on this component; later calls do nothing.
+    void Load();
+    bool IsInited() const { return isUIInited && isWindowsInited && isMaterialsInited; }
+    bool IsUIInited() const { return isUIInited; }
+    bool IsWindowsInited() const { return isWindowsInited; }
+    bool IsMaterialsInited() const { return isMaterialsInited; }
+
+    // Null until the "windows" bundle is loaded.
+    AssetBundle* WindowBundle() const { return windowBundle.get(); }
+
+private:
+    engine::Task LoadAssetBundleCo();
+    std::shared_ptr<engine::HttpRequest> Read(const std::string& bundleName);
+    // Leaves `built` null when the bundle cannot be built (logged).
+    engine::Task BuildBundle(std::string bundleName, std::shared_ptr<engine::HttpRequest> request,
+                             std::shared_ptr<AssetBundle>& built);
+
+    engine::HttpClient* client = nullptr;
+    int bundlePrefixLength = 0;
+    bool loadStarted = false;
+
+    std::shared_ptr<AssetBundle> windowBundle;
+    // Every bundle built, kept for the rest of the run.
+    std::vector<std::shared_ptr<AssetBundle>> bundles;
+    std::shared_ptr<engine::HttpRequest> uiHostWebRequest;
+    std::shared_ptr<engine::HttpRequest> windowsHostWebRequest;
+    std::shared_ptr<engine::HttpRequest> materialsHostWebRequest;
+    bool isUIInited = false;
+    bool isWindowsInited = false;
+    bool isMaterialsInited = false;
+};

@@ -1,0 +1,37 @@
+#include "game/ui/Tips.h"
+
+#include "engine/coro/Awaitables.h"
+#include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/FieldVisitor.h"
+#include "engine/scene/Scene.h"
+#include "engine/ui/ContentSizeFitter.h"
+
+ENGINE_COMPONENT(Tips);
+
+void Tips::Fields(engine::FieldVisitor& v) {
+    OptimizedComponent::Fields(v);
+    v.Field("destroyTime", destroyTime);
+    v.Field("text", text);
+    v.Field("localizationText", localizationText);
+    v.Field("rtfSizeFitter", rtfSizeFitter);
+}
+
+void Tips::Show(const std::string& str) {
+    if (localizationText)
+        localizationText->SetText(GetLocalization ? GetLocalization(str) : str);
+    else if (text)
+        text->SetText(str);
+    GetNode()->SetActive(true);
+    if (rtfSizeFitter) {
+        std::vector<engine::ContentSizeFitter*> fitters;
+        rtfSizeFitter->GetComponentsInChildren(fitters, true);
+        // Inner fitters first, so that the background fits the text's new size.
+        for (auto it = fitters.rbegin(); it != fitters.rend(); ++it) (*it)->SetLayout();
+    }
+    StartCoroutine(DestroyLater());
+}
+
+engine::Task Tips::DestroyLater() {
+    co_await engine::WaitForSeconds(destroyTime);
+    engine::Destroy(GetNode());
+}

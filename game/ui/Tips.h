@@ -1,0 +1,35 @@
+#pragma once
+// One toast text on the tip template: shows its text over a background that fits it, then removes itself
+// after its life time.
+
+#include <functional>
+#include <string>
+
+#include "engine/core/Ref.h"
+#include "engine/coro/Task.h"
+#include "engine/scene/Node.h"
+#include "engine/ui/Text.h"
+#include "game/resources/OptimizedComponent.h"
+
+class Tips : public OptimizedComponent {
+public:
+    void Fields(engine::FieldVisitor& v) override;
+
+    // The text of a key of the language table; until the table is loaded it shows the key itself.
+    static inline std::function<std::string(const std::string& key)> GetLocalization;
+
+    // Shows `str` (as a key of the language table when the tip has a localized text), fits the background at
+    // once and destroys this tip's node `destroyTime` seconds later.
+    void Show(const std::string& str);
+
+    float DestroyTime() const { return destroyTime; }
+
+private:
+    engine::Task DestroyLater();
+
+    float destroyTime = 2.0f;
+    engine::Ref<engine::Text> text;
+    // When set, the tip's text is a key and this label shows that key's text.
+    engine::Ref<engine::Text> localizationText;
+    engine::Ref<engine::Node> rtfSizeFitter;
+};

@@ -3,8 +3,8 @@
 // delivered on the main thread at the start of the next frame.
 
 #include <mutex>
-#include <utility>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace engine {

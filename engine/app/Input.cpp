@@ -18,19 +18,35 @@ InputState state;
 
 }  // namespace
 
-const std::vector<PointerEvent>& Input::PointerEvents() { return state.pointerEvents; }
-Vector2 Input::PointerPosition() { return state.pointerPosition; }
-bool Input::PointerHeld() { return state.pointerHeld; }
-bool Input::BackPressed() { return state.back; }
-const std::string& Input::TypedText() { return state.text; }
-const std::vector<EditKey>& Input::EditKeys() { return state.editKeys; }
+const std::vector<PointerEvent>& Input::PointerEvents() {
+    return state.pointerEvents;
+}
+Vector2 Input::PointerPosition() {
+    return state.pointerPosition;
+}
+bool Input::PointerHeld() {
+    return state.pointerHeld;
+}
+bool Input::BackPressed() {
+    return state.back;
+}
+const std::string& Input::TypedText() {
+    return state.text;
+}
+const std::vector<EditKey>& Input::EditKeys() {
+    return state.editKeys;
+}
 
 void Input::RequestTextInput(bool active, KeyboardHint hint) {
     state.textInput = active;
     state.keyboard = hint;
 }
-bool Input::TextInputRequested() { return state.textInput; }
-KeyboardHint Input::RequestedKeyboard() { return state.keyboard; }
+bool Input::TextInputRequested() {
+    return state.textInput;
+}
+KeyboardHint Input::RequestedKeyboard() {
+    return state.keyboard;
+}
 
 void Input::BeginFrame() {
     state.pointerEvents.clear();
@@ -46,8 +62,14 @@ void Input::AddPointerEvent(PointerEventType type, Vector2 position) {
     if (type == PointerEventType::Up) state.pointerHeld = false;
 }
 
-void Input::AddBack() { state.back = true; }
-void Input::AddText(const std::string& utf8) { state.text += utf8; }
-void Input::AddEditKey(EditKey key) { state.editKeys.push_back(key); }
+void Input::AddBack() {
+    state.back = true;
+}
+void Input::AddText(const std::string& utf8) {
+    state.text += utf8;
+}
+void Input::AddEditKey(EditKey key) {
+    state.editKeys.push_back(key);
+}
 
 }  // namespace engine

@@ -17,7 +17,9 @@
 
 namespace engine {
 
-MainLoop::MainLoop(Scene& scene_, const Clock& clock_) : scene(scene_), clock(clock_) { Time::Start(clock); }
+MainLoop::MainLoop(Scene& scene_, const Clock& clock_) : scene(scene_), clock(clock_) {
+    Time::Start(clock);
+}
 
 void MainLoop::RunFrame() {
     Time::BeginFrame();
@@ -49,7 +51,8 @@ void MainLoop::DeliverHostMessages() {
     for (auto& message : messages.TakeAll()) {
         Node* node = scene.FindActiveByName(message.objectName);
         if (!node) {
-            Log::Error("SendMessage " + message.methodName + ": no active object named " + message.objectName);
+            Log::Error("SendMessage " + message.methodName + ": no active object named " +
+                       message.objectName);
             continue;
         }
         bool delivered = false;
@@ -60,10 +63,14 @@ void MainLoop::DeliverHostMessages() {
             if (!c || !c->Type() || !c->Type()->HasMethod(message.methodName)) continue;
             delivered = true;
             Guarded([&] { c->Type()->Invoke(*c, message.methodName, message.text); },
-                    [&] { return "Host message " + message.methodName + " to " + c->TypeName() + " on " + node->Path(); });
+                    [&] {
+                        return "Host message " + message.methodName + " to " + c->TypeName() + " on " +
+                               node->Path();
+                    });
         }
         if (!delivered)
-            Log::Error("SendMessage: no component on " + message.objectName + " has a method " + message.methodName);
+            Log::Error("SendMessage: no component on " + message.objectName + " has a method " +
+                       message.methodName);
     }
 }
 

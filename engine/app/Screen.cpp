@@ -15,10 +15,18 @@ ScreenState state;
 
 }  // namespace
 
-int Screen::Width() { return state.width; }
-int Screen::Height() { return state.height; }
-float Screen::Dpi() { return state.dpi; }
-Rect Screen::SafeArea() { return state.safeAreaSet ? state.safeArea : Rect{0, 0, float(state.width), float(state.height)}; }
+int Screen::Width() {
+    return state.width;
+}
+int Screen::Height() {
+    return state.height;
+}
+float Screen::Dpi() {
+    return state.dpi;
+}
+Rect Screen::SafeArea() {
+    return state.safeAreaSet ? state.safeArea : Rect{0, 0, float(state.width), float(state.height)};
+}
 
 void Screen::Set(int width, int height, float dpi) {
     state.width = width;

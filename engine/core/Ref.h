@@ -13,10 +13,11 @@ class Ref {
 public:
     Ref() = default;
     Ref(std::nullptr_t) {}
-    Ref(T* object) : ptr(object), alive(object ? static_cast<const Object*>(object)->AliveToken() : std::weak_ptr<void>{}) {}
+    Ref(T* object)
+        : ptr(object),
+          alive(object ? static_cast<const Object*>(object)->AliveToken() : std::weak_ptr<void>{}) {}
     template <class U>
-        requires std::is_convertible_v<U*, T*>
-    Ref(const Ref<U>& other) : Ref(other.Get()) {}
+    requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& other) : Ref(other.Get()) {}
 
     T* Get() const { return alive.expired() ? nullptr : ptr; }
     T* operator->() const { return Get(); }

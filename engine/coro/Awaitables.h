@@ -74,8 +74,9 @@ struct WaitForSecondsRealtime {
 struct WaitUntil {
     template <class F>
     explicit WaitUntil(F&& condition) : predicate(condition) {
-        static_assert(std::is_lvalue_reference_v<F>, "name the condition before awaiting it: g++ 12 destroys "
-                                                     "a lambda temporary of a co_await expression twice");
+        static_assert(std::is_lvalue_reference_v<F>,
+                      "name the condition before awaiting it: g++ 12 destroys "
+                      "a lambda temporary of a co_await expression twice");
     }
     std::function<bool()> predicate;
     bool await_ready() const { return predicate(); }
@@ -88,7 +89,8 @@ struct WaitUntil {
 
 // Resumes once the operation reports done; the operation is kept alive while waited for.
 struct WaitForOperation {
-    explicit WaitForOperation(std::shared_ptr<const PendingOperation> operation_) : operation(std::move(operation_)) {}
+    explicit WaitForOperation(std::shared_ptr<const PendingOperation> operation_)
+        : operation(std::move(operation_)) {}
     std::shared_ptr<const PendingOperation> operation;
     bool await_ready() const { return !operation || operation->IsDone(); }
     void await_suspend(Task::Handle h) const {

@@ -24,7 +24,9 @@ std::string Describe(const Component* owner) {
 
 CoroutineScheduler::~CoroutineScheduler() = default;
 
-std::uint64_t CoroutineScheduler::CurrentPass() { return passCounter; }
+std::uint64_t CoroutineScheduler::CurrentPass() {
+    return passCounter;
+}
 
 Coroutine CoroutineScheduler::Start(Component& owner, Task task) {
     if (!task.Valid()) return {};
@@ -58,7 +60,8 @@ void CoroutineScheduler::Resume(Slot& slot) {
             } catch (const std::exception& e) {
                 Log::Error("Coroutine of " + Describe(slot.owner.Get()) + " failed: " + e.what());
             } catch (...) {
-                Log::Error("Coroutine of " + Describe(slot.owner.Get()) + " failed with an unknown exception");
+                Log::Error("Coroutine of " + Describe(slot.owner.Get()) +
+                           " failed with an unknown exception");
             }
         }
         Finish(slot);
@@ -144,8 +147,12 @@ void CoroutineScheduler::RunPass(bool endOfFrame) {
     Compact();
 }
 
-void CoroutineScheduler::RunTimedPass() { RunPass(false); }
-void CoroutineScheduler::RunEndOfFramePass() { RunPass(true); }
+void CoroutineScheduler::RunTimedPass() {
+    RunPass(false);
+}
+void CoroutineScheduler::RunEndOfFramePass() {
+    RunPass(true);
+}
 
 void CoroutineScheduler::Compact() {
     std::erase_if(slots, [](const std::unique_ptr<Slot>& s) { return s->finished; });

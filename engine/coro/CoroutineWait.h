@@ -3,8 +3,8 @@
 // wait is over. Awaitables fill it in; the scheduler reads it.
 
 #include <coroutine>
-#include <functional>
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 #include "engine/coro/PendingOperation.h"

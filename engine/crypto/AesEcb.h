@@ -13,7 +13,7 @@
 namespace engine {
 
 class AesEcb {
-  public:
+public:
     static constexpr std::size_t KeySize = 16;
     static constexpr std::size_t BlockSize = 16;
 

@@ -11,7 +11,7 @@
 namespace engine {
 
 class AesGcm {
-  public:
+public:
     static constexpr std::size_t KeySize = 32;
     static constexpr std::size_t NonceSize = 12;
     static constexpr std::size_t TagSize = 16;

@@ -12,7 +12,7 @@
 namespace engine {
 
 class Base64 {
-  public:
+public:
     static std::string Encode(std::span<const std::uint8_t> bytes);
 
     // ASCII whitespace (line breaks included) is skipped anywhere. Fails on any other character outside

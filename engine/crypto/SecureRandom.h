@@ -9,7 +9,7 @@
 namespace engine {
 
 class SecureRandom {
-  public:
+public:
     // Fails (rather than giving weak bytes) when the generator cannot be seeded.
     static Result<engine::Bytes> Bytes(std::size_t count);
 };

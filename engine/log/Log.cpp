@@ -24,8 +24,12 @@ LogState& State() {
 
 }  // namespace
 
-void Log::Info(std::string_view text) { Write(LogChannel::Info, text); }
-void Log::Error(std::string_view text) { Write(LogChannel::Error, text); }
+void Log::Info(std::string_view text) {
+    Write(LogChannel::Info, text);
+}
+void Log::Error(std::string_view text) {
+    Write(LogChannel::Error, text);
+}
 
 void Log::Write(LogChannel channel, std::string_view text) {
     auto& s = State();
@@ -80,7 +84,9 @@ LogCapture::LogCapture()
           entries.push_back({channel, std::string(text)});
       })) {}
 
-LogCapture::~LogCapture() { Log::Unsubscribe(id); }
+LogCapture::~LogCapture() {
+    Log::Unsubscribe(id);
+}
 
 bool LogCapture::Contains(std::string_view fragment) const {
     for (auto& e : entries)

@@ -12,19 +12,26 @@
 
 namespace engine {
 
-inline void to_json(nlohmann::json& j, const Vector2& v) { j = nlohmann::json::array({v.x, v.y}); }
+inline void to_json(nlohmann::json& j, const Vector2& v) {
+    j = nlohmann::json::array({v.x, v.y});
+}
 inline void from_json(const nlohmann::json& j, Vector2& v) {
     if (!j.is_array() || j.size() != 2) throw std::invalid_argument("expected [x, y]");
     v = {j.at(0).get<float>(), j.at(1).get<float>()};
 }
 
-inline void to_json(nlohmann::json& j, const Vector3& v) { j = nlohmann::json::array({v.x, v.y, v.z}); }
+inline void to_json(nlohmann::json& j, const Vector3& v) {
+    j = nlohmann::json::array({v.x, v.y, v.z});
+}
 inline void from_json(const nlohmann::json& j, Vector3& v) {
-    if (!j.is_array() || j.size() < 2 || j.size() > 3) throw std::invalid_argument("expected [x, y] or [x, y, z]");
+    if (!j.is_array() || j.size() < 2 || j.size() > 3)
+        throw std::invalid_argument("expected [x, y] or [x, y, z]");
     v = {j.at(0).get<float>(), j.at(1).get<float>(), j.size() == 3 ? j.at(2).get<float>() : 0.0f};
 }
 
-inline void to_json(nlohmann::json& j, const Color& c) { j = nlohmann::json::array({c.r, c.g, c.b, c.a}); }
+inline void to_json(nlohmann::json& j, const Color& c) {
+    j = nlohmann::json::array({c.r, c.g, c.b, c.a});
+}
 inline void from_json(const nlohmann::json& j, Color& c) {
     if (j.is_string()) {
         const std::string& text = j.get_ref<const std::string&>();
@@ -38,7 +45,8 @@ inline void from_json(const nlohmann::json& j, Color& c) {
         return;
     }
     if (!j.is_array() || j.size() < 3 || j.size() > 4) throw std::invalid_argument("expected [r, g, b, a]");
-    c = {j.at(0).get<float>(), j.at(1).get<float>(), j.at(2).get<float>(), j.size() == 4 ? j.at(3).get<float>() : 1.0f};
+    c = {j.at(0).get<float>(), j.at(1).get<float>(), j.at(2).get<float>(),
+         j.size() == 4 ? j.at(3).get<float>() : 1.0f};
 }
 
 }  // namespace engine

@@ -10,7 +10,8 @@ namespace engine {
 class Bitmap {
 public:
     Bitmap() = default;
-    Bitmap(int width_, int height_) : width(width_), height(height_), pixels(std::size_t(width_) * height_ * 4) {}
+    Bitmap(int width_, int height_)
+        : width(width_), height(height_), pixels(std::size_t(width_) * height_ * 4) {}
 
     int Width() const { return width; }
     int Height() const { return height; }

@@ -39,7 +39,8 @@ public:
 
     // Appends triangles; consecutive additions with the same texture and clip share one command.
     void AddTriangles(const std::shared_ptr<const Bitmap>& texture, const std::optional<Rect>& clip,
-                      const DrawVertex* v, std::size_t vertexCount, const std::uint32_t* idx, std::size_t indexCount) {
+                      const DrawVertex* v, std::size_t vertexCount, const std::uint32_t* idx,
+                      std::size_t indexCount) {
         if (commands.empty() || commands.back().texture != texture || commands.back().clip != clip)
             commands.push_back({texture, clip, static_cast<std::uint32_t>(indices.size()), 0});
         auto base = static_cast<std::uint32_t>(vertices.size());
@@ -49,7 +50,8 @@ public:
     }
 
     // A quad from four corners in the order bottom-left, top-left, top-right, bottom-right.
-    void AddQuad(const std::shared_ptr<const Bitmap>& texture, const std::optional<Rect>& clip, const DrawVertex corners[4]) {
+    void AddQuad(const std::shared_ptr<const Bitmap>& texture, const std::optional<Rect>& clip,
+                 const DrawVertex corners[4]) {
         static constexpr std::uint32_t quad[6] = {0, 1, 2, 0, 2, 3};
         AddTriangles(texture, clip, corners, 4, quad, 6);
     }

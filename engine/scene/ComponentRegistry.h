@@ -45,7 +45,9 @@ public:
         return *this;
     }
     ComponentTypeBuilder Method(const std::string& name, void (T::*method)(const std::string&)) const {
-        type->methods[name] = [method](Component& c, const std::string& arg) { (static_cast<T&>(c).*method)(arg); };
+        type->methods[name] = [method](Component& c, const std::string& arg) {
+            (static_cast<T&>(c).*method)(arg);
+        };
         return *this;
     }
 
@@ -82,6 +84,6 @@ private:
 
 // Registers a component class under its own name, at start-up. Chain `.Method("Name", &Type::Name)`
 // to expose methods to host messages and animation events.
-#define ENGINE_COMPONENT(Type) \
+#define ENGINE_COMPONENT(Type)                                              \
     [[maybe_unused]] static const auto engineComponentRegistration_##Type = \
         ::engine::ComponentRegistry::Instance().Register<Type>(#Type)

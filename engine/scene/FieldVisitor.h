@@ -59,7 +59,9 @@ private:
         using Target = U;
     };
     template <class T>
-    static constexpr bool IsRecord = requires(T& t, FieldVisitor& v) { t.Fields(v); };
+    static constexpr bool IsRecord = requires(T& t, FieldVisitor& v) {
+        t.Fields(v);
+    };
     // Vectors of references or records need element-wise handling; others map straight to JSON.
     template <class T>
     struct IsNestedVector : std::false_type {};

@@ -20,7 +20,9 @@ Node::~Node() {
     components.clear();
 }
 
-Node* Node::Parent() const { return parent && !parent->isSceneRoot ? parent : nullptr; }
+Node* Node::Parent() const {
+    return parent && !parent->isSceneRoot ? parent : nullptr;
+}
 
 Node* Node::GetChild(int index) const {
     if (index < 0 || index >= ChildCount()) return nullptr;
@@ -212,7 +214,9 @@ Component* Node::AddComponent(std::unique_ptr<Component> component) {
     return raw;
 }
 
-Vector2 Node::OffsetMin() const { return anchoredPosition - sizeDelta.Scale(pivot); }
+Vector2 Node::OffsetMin() const {
+    return anchoredPosition - sizeDelta.Scale(pivot);
+}
 
 void Node::SetOffsetMin(Vector2 v) {
     Vector2 offset = v - OffsetMin();
@@ -220,7 +224,9 @@ void Node::SetOffsetMin(Vector2 v) {
     anchoredPosition += offset.Scale(Vector2::One() - pivot);
 }
 
-Vector2 Node::OffsetMax() const { return anchoredPosition + sizeDelta.Scale(Vector2::One() - pivot); }
+Vector2 Node::OffsetMax() const {
+    return anchoredPosition + sizeDelta.Scale(Vector2::One() - pivot);
+}
 
 void Node::SetOffsetMax(Vector2 v) {
     Vector2 offset = v - OffsetMax();
@@ -300,7 +306,8 @@ void Node::GetWorldCorners(Vector3 corners[4]) const {
     Rect r = GetRect();
     Affine2D m = LocalToWorld();
     float z = WorldZ();
-    Vector2 local[4] = {{r.x, r.y}, {r.x, r.y + r.height}, {r.x + r.width, r.y + r.height}, {r.x + r.width, r.y}};
+    Vector2 local[4] = {
+        {r.x, r.y}, {r.x, r.y + r.height}, {r.x + r.width, r.y + r.height}, {r.x + r.width, r.y}};
     for (int i = 0; i < 4; ++i) {
         Vector2 p = m.Apply(local[i]);
         corners[i] = {p.x, p.y, z};

@@ -11,13 +11,13 @@ namespace engine {
 namespace {
 
 const std::set<std::string, std::less<>> nodeKeys = {
-    "name", "active", "tag", "anchorMin", "anchorMax", "pivot", "anchoredPosition", "sizeDelta",
-    "z", "scale", "rotation", "components", "children"};
+    "name",      "active", "tag",   "anchorMin", "anchorMax",  "pivot",   "anchoredPosition",
+    "sizeDelta", "z",      "scale", "rotation",  "components", "children"};
 
 // Reads one optional node property; a wrong type becomes an error that names the key.
 template <class T, class Set>
-void ReadProperty(const nlohmann::json& j, const char* key, const std::string& at, std::vector<std::string>& errors,
-                  Set set) {
+void ReadProperty(const nlohmann::json& j, const char* key, const std::string& at,
+                  std::vector<std::string>& errors, Set set) {
     auto it = j.find(key);
     if (it == j.end()) return;
     try {
@@ -89,7 +89,8 @@ bool NodeTree::Codec::ResolveAll(Node& root, std::vector<std::string>& errors) {
             if (node && e.contains("index")) {
                 const auto& index = e["index"];
                 int i = index.is_number_integer() ? index.get<int>() : -1;
-                if (i >= 0 && i < static_cast<int>(node->Components().size())) object = node->Components()[i].get();
+                if (i >= 0 && i < static_cast<int>(node->Components().size()))
+                    object = node->Components()[i].get();
             }
         } else {
             node = findNode(e);
@@ -99,7 +100,8 @@ bool NodeTree::Codec::ResolveAll(Node& root, std::vector<std::string>& errors) {
             continue;
         }
         std::string error;
-        if (!p.assign(node, object, error)) errors.push_back(p.jsonPath + ": " + error + " (" + e.dump() + ")");
+        if (!p.assign(node, object, error))
+            errors.push_back(p.jsonPath + ": " + error + " (" + e.dump() + ")");
     }
     pending.clear();
     return errors.size() == before;
@@ -184,9 +186,11 @@ std::unique_ptr<Node> NodeTree::BuildNode(const nlohmann::json& j, const std::st
             c->Fields(visitor);
             errors.insert(errors.end(), visitor.Errors().begin(), visitor.Errors().end());
             for (auto& [key, value] : entry.items()) {
-                bool declared = key == "type" || key == "enabled" ||
-                                std::find(visitor.Seen().begin(), visitor.Seen().end(), key) != visitor.Seen().end();
-                if (!declared) errors.push_back(where + "/" + key + ": " + typeName + " has no field of that name");
+                bool declared =
+                    key == "type" || key == "enabled" ||
+                    std::find(visitor.Seen().begin(), visitor.Seen().end(), key) != visitor.Seen().end();
+                if (!declared)
+                    errors.push_back(where + "/" + key + ": " + typeName + " has no field of that name");
             }
         }
     }

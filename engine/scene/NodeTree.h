@@ -50,7 +50,8 @@ private:
         std::vector<Pending> pending;
     };
 
-    std::unique_ptr<Node> BuildNode(const nlohmann::json& j, const std::string& at, std::vector<std::string>& errors);
+    std::unique_ptr<Node> BuildNode(const nlohmann::json& j, const std::string& at,
+                                    std::vector<std::string>& errors);
 
     Codec codec;
 };

@@ -23,13 +23,21 @@ Scene::~Scene() {
     while (root->ChildCount() > 0) DestroyNow(*root->GetChild(root->ChildCount() - 1));
 }
 
-Node* Scene::CreateRoot(std::string name) { return root->AddChild(std::move(name)); }
+Node* Scene::CreateRoot(std::string name) {
+    return root->AddChild(std::move(name));
+}
 
-Node* Scene::AdoptRoot(std::unique_ptr<Node> tree) { return root->AdoptChild(std::move(tree)); }
+Node* Scene::AdoptRoot(std::unique_ptr<Node> tree) {
+    return root->AdoptChild(std::move(tree));
+}
 
-int Scene::RootCount() const { return root->ChildCount(); }
+int Scene::RootCount() const {
+    return root->ChildCount();
+}
 
-Node* Scene::GetRoot(int index) const { return root->GetChild(index); }
+Node* Scene::GetRoot(int index) const {
+    return root->GetChild(index);
+}
 
 Node* Scene::Find(std::string_view path) const {
     if (path.empty()) return nullptr;
@@ -62,11 +70,13 @@ void Scene::RunUpdate() {
     for (Component* c : walk) {
         if (c->started || !c->enableNotified || c->destroyRequested) continue;
         c->started = true;
-        Guarded([c] { c->Start(); }, [c] { return "Start of " + c->TypeName() + " on " + c->GetNode()->Path(); });
+        Guarded([c] { c->Start(); },
+                [c] { return "Start of " + c->TypeName() + " on " + c->GetNode()->Path(); });
     }
     for (Component* c : walk) {
         if (!c->started || !c->enableNotified || c->destroyRequested) continue;
-        Guarded([c] { c->Update(); }, [c] { return "Update of " + c->TypeName() + " on " + c->GetNode()->Path(); });
+        Guarded([c] { c->Update(); },
+                [c] { return "Update of " + c->TypeName() + " on " + c->GetNode()->Path(); });
     }
 }
 
@@ -123,7 +133,8 @@ void Scene::NotifyDestroyed(Node& node) {
         Component& comp = *c;
         if (comp.enableNotified) {
             comp.enableNotified = false;
-            Guarded([&] { comp.OnDisable(); }, [&] { return "OnDisable of " + comp.TypeName() + " on " + node.Path(); });
+            Guarded([&] { comp.OnDisable(); },
+                    [&] { return "OnDisable of " + comp.TypeName() + " on " + node.Path(); });
         }
         coroutines.StopAll(comp);
     }
@@ -131,7 +142,8 @@ void Scene::NotifyDestroyed(Node& node) {
     for (auto& c : node.components) {
         Component& comp = *c;
         if (!comp.awoken) continue;
-        Guarded([&] { comp.OnDestroy(); }, [&] { return "OnDestroy of " + comp.TypeName() + " on " + node.Path(); });
+        Guarded([&] { comp.OnDestroy(); },
+                [&] { return "OnDestroy of " + comp.TypeName() + " on " + node.Path(); });
     }
 }
 

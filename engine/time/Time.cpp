@@ -25,19 +25,43 @@ TimeState state;
 
 }  // namespace
 
-float Time::DeltaTime() { return state.deltaTime; }
-float Time::UnscaledDeltaTime() { return state.unscaledDeltaTime; }
-float Time::FixedDeltaTime() { return state.fixedDeltaTime; }
-void Time::SetFixedDeltaTime(float seconds) { state.fixedDeltaTime = seconds; }
-float Time::MaximumDeltaTime() { return state.maximumDeltaTime; }
-void Time::SetMaximumDeltaTime(float seconds) { state.maximumDeltaTime = seconds; }
-float Time::TimeScale() { return state.timeScale; }
-void Time::SetTimeScale(float scale) { state.timeScale = std::max(0.0f, scale); }
-int Time::FrameCount() { return state.frameCount; }
-double Time::GameTime() { return state.gameTime; }
-double Time::UnscaledTime() { return state.unscaledTime; }
+float Time::DeltaTime() {
+    return state.deltaTime;
+}
+float Time::UnscaledDeltaTime() {
+    return state.unscaledDeltaTime;
+}
+float Time::FixedDeltaTime() {
+    return state.fixedDeltaTime;
+}
+void Time::SetFixedDeltaTime(float seconds) {
+    state.fixedDeltaTime = seconds;
+}
+float Time::MaximumDeltaTime() {
+    return state.maximumDeltaTime;
+}
+void Time::SetMaximumDeltaTime(float seconds) {
+    state.maximumDeltaTime = seconds;
+}
+float Time::TimeScale() {
+    return state.timeScale;
+}
+void Time::SetTimeScale(float scale) {
+    state.timeScale = std::max(0.0f, scale);
+}
+int Time::FrameCount() {
+    return state.frameCount;
+}
+double Time::GameTime() {
+    return state.gameTime;
+}
+double Time::UnscaledTime() {
+    return state.unscaledTime;
+}
 
-double Time::RealtimeSinceStartup() { return state.clock ? state.clock->Now() - state.startTime : 0; }
+double Time::RealtimeSinceStartup() {
+    return state.clock ? state.clock->Now() - state.startTime : 0;
+}
 
 void Time::Start(const Clock& clock) {
     float fixed = state.fixedDeltaTime, maximum = state.maximumDeltaTime;

@@ -13,7 +13,9 @@ void Canvas::Fields(FieldVisitor& visitor) {
     visitor.Field("worldCamera", worldCamera);
 }
 
-void Canvas::SetWorldCamera(Camera* camera) { worldCamera = Ref<Camera>(camera); }
+void Canvas::SetWorldCamera(Camera* camera) {
+    worldCamera = Ref<Camera>(camera);
+}
 
 void Canvas::SetMetrics(Vector2 canvasSize, float pixelsPerUnit_, Vector2 screenSize_) {
     size = canvasSize;

@@ -14,6 +14,8 @@ void Graphic::Fields(FieldVisitor& visitor) {
 
 namespace engine {
 
-bool Graphic::HitTest(Vector2 localPoint) const { return GetNode()->GetRect().Contains(localPoint); }
+bool Graphic::HitTest(Vector2 localPoint) const {
+    return GetNode()->GetRect().Contains(localPoint);
+}
 
 }  // namespace engine

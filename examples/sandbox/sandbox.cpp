@@ -51,9 +51,11 @@ public:
 protected:
     void Start() override {
         button->onClick.AddListener([this] { OnClick(); });
-        toggle->onValueChanged.AddListener([this](bool on) { toggleLabel->SetText(on ? "Sound on" : "Sound off"); });
+        toggle->onValueChanged.AddListener(
+            [this](bool on) { toggleLabel->SetText(on ? "Sound on" : "Sound off"); });
         slider->onValueChanged.AddListener([this](float v) { sliderLabel->SetText(std::to_string(int(v))); });
-        input->onEndEdit.AddListener([this](const std::string& text) { echo->SetText("You typed: " + text); });
+        input->onEndEdit.AddListener(
+            [this](const std::string& text) { echo->SetText("You typed: " + text); });
     }
 
 private:

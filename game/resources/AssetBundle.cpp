@@ -10,7 +10,6 @@
 #include "engine/render/PngFile.h"
 #include "engine/scene/NodeTree.h"
 
-
 namespace {
 
 using Entries = std::map<std::string, std::vector<std::uint8_t>, std::less<>>;
@@ -78,10 +77,11 @@ engine::Result<Entries> ReadArchive(std::span<const std::uint8_t> archive) {
 }
 
 engine::Result<std::shared_ptr<const engine::Bitmap>> DecodePage(const std::vector<std::uint8_t>& png,
-                                                               const std::string& entryName) {
+                                                                 const std::string& entryName) {
     auto decoded = engine::PngFile::Decode(png, entryName);
     if (!decoded) return engine::Error{"not a PNG image (" + decoded.ErrorMessage() + ")"};
-    return std::shared_ptr<const engine::Bitmap>(std::make_shared<engine::Bitmap>(std::move(decoded).Value()));
+    return std::shared_ptr<const engine::Bitmap>(
+        std::make_shared<engine::Bitmap>(std::move(decoded).Value()));
 }
 
 std::string Stem(std::string_view entryName, std::string_view extension) {
@@ -103,7 +103,8 @@ engine::Result<std::shared_ptr<AssetBundle>> AssetBundle::Build(std::string name
         if (entryName.ends_with(".json")) {
             const std::string stem = Stem(entryName, ".json");
             if (auto page = all.find(stem + ".png"); page != all.end()) {
-                engine::Result<std::shared_ptr<const engine::Bitmap>> bitmap = DecodePage(page->second, page->first);
+                engine::Result<std::shared_ptr<const engine::Bitmap>> bitmap =
+                    DecodePage(page->second, page->first);
                 if (!bitmap) return engine::Error{where + page->first + ": " + bitmap.ErrorMessage()};
                 const std::string_view frames(reinterpret_cast<const char*>(bytes.data()), bytes.size());
                 auto atlas = engine::SpriteAtlas::FromBitmap(std::move(bitmap).Value(), frames, stem);

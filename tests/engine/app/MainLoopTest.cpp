@@ -6,8 +6,8 @@
 
 #include "engine/app/FrameBackend.h"
 #include "engine/app/HeadlessRunner.h"
-#include "engine/log/Log.h"
 #include "engine/coro/Awaitables.h"
+#include "engine/log/Log.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/tween/Tweens.h"
@@ -67,8 +67,8 @@ TEST(MainLoopTest, OneFrameRunsItsPhasesInOrder) {
     runner.Loop().Messages().SendMessage("Probe", "Received", "hello");
     Destroy(n);
     runner.Step();
-    EXPECT_EQ(journal, (Journal{"events", "service", "message hello", "update", "next frame", "tween", "late update",
-                                "draw", "end of frame", "destroy"}));
+    EXPECT_EQ(journal, (Journal{"events", "service", "message hello", "update", "next frame", "tween",
+                                "late update", "draw", "end of frame", "destroy"}));
 }
 
 TEST(MainLoopTest, HostMessagesFromAnotherThreadArriveAtTheNextFrame) {

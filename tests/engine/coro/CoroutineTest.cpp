@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/app/HeadlessRunner.h"
-#include "engine/log/Log.h"
 #include "engine/coro/Awaitables.h"
+#include "engine/log/Log.h"
 #include "engine/scene/Component.h"
 #include "engine/time/Time.h"
 
@@ -114,7 +114,8 @@ TEST_F(CoroutineTest, AwaitingATaskRunsItInsideTheSequence) {
     host->StartCoroutine(Parent(&journal));
     EXPECT_EQ(journal, (std::vector<std::string>{"parent begins", "child begins"}));
     runner.Step(10);
-    EXPECT_EQ(journal, (std::vector<std::string>{"parent begins", "child begins", "child ends", "parent resumes"}));
+    EXPECT_EQ(journal,
+              (std::vector<std::string>{"parent begins", "child begins", "child ends", "parent resumes"}));
 }
 
 Task Failing() {

@@ -18,7 +18,8 @@ TEST(ComponentLifecycleTest, AddedComponentWakesAtOnceAndStartsBeforeItsFirstUpd
     n->AddComponent<LifecycleRecorder>(&journal);
     EXPECT_EQ(journal, (Journal{"Awake", "OnEnable"}));
     runner.Step(2);
-    EXPECT_EQ(journal, (Journal{"Awake", "OnEnable", "Start", "Update", "LateUpdate", "Update", "LateUpdate"}));
+    EXPECT_EQ(journal,
+              (Journal{"Awake", "OnEnable", "Start", "Update", "LateUpdate", "Update", "LateUpdate"}));
 }
 
 TEST(ComponentLifecycleTest, InactiveNodeDelaysAwakeUntilActivated) {
@@ -71,8 +72,9 @@ TEST(ComponentLifecycleTest, DestructionWaitsForTheEndOfTheFrame) {
     EXPECT_FALSE(childRecorder);
     EXPECT_EQ(runner.GetScene().RootCount(), 0);
     // The frame still updates them in tree order; then every object hears disable, then destroy.
-    EXPECT_EQ(journal, (Journal{"parent.Update", "child.Update", "parent.LateUpdate", "child.LateUpdate",
-                                "parent.OnDisable", "child.OnDisable", "child.OnDestroy", "parent.OnDestroy"}));
+    EXPECT_EQ(journal,
+              (Journal{"parent.Update", "child.Update", "parent.LateUpdate", "child.LateUpdate",
+                       "parent.OnDisable", "child.OnDisable", "child.OnDestroy", "parent.OnDestroy"}));
 }
 
 // Destroys a sibling and creates a node while the update walk is running.
@@ -86,7 +88,8 @@ protected:
     void Update() override {
         if (victim) Destroy(victim);
         victim = nullptr;
-        if (created++ == 0) GetNode()->AddChild("Spawned")->AddComponent<testing::LifecycleRecorder>(journal, "new");
+        if (created++ == 0)
+            GetNode()->AddChild("Spawned")->AddComponent<testing::LifecycleRecorder>(journal, "new");
     }
 };
 
@@ -102,8 +105,8 @@ TEST(ComponentLifecycleTest, ChangesDuringTheUpdateWalkAreSafe) {
     journal.clear();
     runner.Step();
     // The victim still finished this frame; the newcomer woke at once and starts next frame.
-    EXPECT_EQ(journal, (Journal{"victim.Start", "new.Awake", "new.OnEnable", "victim.Update", "victim.LateUpdate",
-                                "victim.OnDisable", "victim.OnDestroy"}));
+    EXPECT_EQ(journal, (Journal{"victim.Start", "new.Awake", "new.OnEnable", "victim.Update",
+                                "victim.LateUpdate", "victim.OnDisable", "victim.OnDestroy"}));
     journal.clear();
     runner.Step();
     EXPECT_EQ(journal, (Journal{"new.Start", "new.Update", "new.LateUpdate"}));

@@ -1,18 +1,16 @@
 // tablepack: seals a data table, written as tab-separated UTF-8 text, into the package under the name
 // the game's table loader looks for.
 //
-// The first line names the columns (the record's fields); every further line is one row, one cell per
-// column, written into the table as text. The table is named after the file: "LanguageInfo.tsv" is the
-// table "LanguageInfo".
+// The first line names the columns (the record's fields), each optionally with its type: "id:int",
+// "delayTime:float", "loop:bool", or text when none is given (TableSource describes the form). Every
+// further line is one row, one cell per column. The table is named after the file: "LanguageInfo.tsv" is
+// the table "LanguageInfo".
 
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
-#include <iterator>
 #include <string>
-#include <string_view>
-#include <vector>
 
 #include <CLI/CLI.hpp>
 #include <nlohmann/json.hpp>
@@ -22,46 +20,14 @@
 #include "game/app/GameSettings.h"
 #include "game/localization/XlsxJsonStructureLoader.h"
 #include "game/net/Utils.h"
+#include "tools/tablepack/TableSource.h"
 
 namespace {
 
-std::vector<std::string> SplitTabs(std::string_view line) {
-    std::vector<std::string> cells;
-    std::size_t start = 0;
-    for (std::size_t tab = line.find('\t'); tab != std::string_view::npos; tab = line.find('\t', start)) {
-        cells.emplace_back(line.substr(start, tab - start));
-        start = tab + 1;
-    }
-    cells.emplace_back(line.substr(start));
-    return cells;
-}
-
-// {"data":[{column: cell, ...}, ...]}; blank lines are skipped, and a row with another number of cells
-// than the header is an error naming its line.
 engine::Result<nlohmann::ordered_json> ReadTable(const std::filesystem::path& source) {
     std::ifstream in(source, std::ios::binary);
     if (!in) return engine::Error{source.string() + ": cannot be read"};
-    std::vector<std::string> columns;
-    nlohmann::ordered_json rows = nlohmann::ordered_json::array();
-    std::string line;
-    for (int number = 1; std::getline(in, line); ++number) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        if (line.empty()) continue;
-        std::vector<std::string> cells = SplitTabs(line);
-        if (columns.empty()) {
-            columns = std::move(cells);
-            continue;
-        }
-        if (cells.size() != columns.size())
-            return engine::Error{source.string() + ":" + std::to_string(number) + ": " +
-                                 std::to_string(cells.size()) + " cells, but the header names " +
-                                 std::to_string(columns.size()) + " columns"};
-        nlohmann::ordered_json row = nlohmann::ordered_json::object();
-        for (std::size_t i = 0; i < columns.size(); ++i) row[columns[i]] = cells[i];
-        rows.push_back(std::move(row));
-    }
-    if (columns.empty()) return engine::Error{source.string() + ": has no header line"};
-    return nlohmann::ordered_json{{"data", std::move(rows)}};
+    return TableSource::Read(in, source.string());
 }
 
 engine::Result<std::filesystem::path> Pack(const std::filesystem::path& source,

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <utility>
+
+#include "engine/app/Input.h"
 #include "engine/app/Screen.h"
 #include "engine/log/Log.h"
 #include "game/ui/UIConstant.h"
@@ -63,6 +66,20 @@ TEST_F(UIManagerTest, BackClosesOnlyTheLatestPopup) {
     EXPECT_TRUE(manager->IsShowWindow("PopupWindow"));
     EXPECT_TRUE(manager->IsShowWindow("NormalWindow"));
     EXPECT_EQ(runs, 0);
+}
+
+TEST_F(UIManagerTest, ThePlatformBackActionClosesTheLatestPopup) {
+    Build({{"NormalWindow", false}, {"PopupWindow", false}});
+    manager->ShowWindow("NormalWindow");
+    manager->ShowWindow("PopupWindow");
+    // Input is cleared at each frame's start, so the back action is fed where the platform feeds it.
+    bool pressBack = true;
+    runner.Loop().AddFrameService([&] {
+        if (std::exchange(pressBack, false)) engine::Input::AddBack();
+    });
+    runner.Step();
+    EXPECT_FALSE(manager->IsShowWindow("PopupWindow"));
+    EXPECT_TRUE(manager->IsShowWindow("NormalWindow"));
 }
 
 TEST_F(UIManagerTest, TouchMaskBlocksWhileABlockingWindowShows) {

@@ -130,7 +130,14 @@ struct MetricsCase {
     int resolutionX, resolutionY;
 };
 
-class UIManagerMetricsTest : public UIFrameworkTest, public ::testing::WithParamInterface<MetricsCase> {};
+class UIManagerMetricsTest : public UIFrameworkTest, public ::testing::WithParamInterface<MetricsCase> {
+protected:
+    // The screen is process-wide; later tests expect the default one.
+    void TearDown() override {
+        engine::Screen::Set(540, 960);
+        UIFrameworkTest::TearDown();
+    }
+};
 
 TEST_P(UIManagerMetricsTest, ScalerMatchesTheLongerSide) {
     const MetricsCase& c = GetParam();

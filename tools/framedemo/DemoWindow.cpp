@@ -1,0 +1,5 @@
+#include "tools/framedemo/DemoWindow.h"
+
+#include "engine/scene/ComponentRegistry.h"
+
+ENGINE_COMPONENT(DemoWindow);

@@ -22,6 +22,8 @@
 #include "engine/render/SdlRenderDevice.h"
 #include "engine/time/Time.h"
 #include "game/app/GameSettings.h"
+#include "game/localization/LanguageData.h"
+#include "game/net/Utils.h"
 #include "game/resources/AssetBundleManager.h"
 #include "game/resources/GameScene.h"
 #include "game/resources/ResourceManager.h"
@@ -114,6 +116,8 @@ int main(int argc, char** argv) {
     engine::Application& app = *created.Value();
     GameScene::Set(&app.GetScene());
     ResourceManager::SetPackageFolder(package);
+    CoreUtils::Utils::AESKey = settings.Value().ResourceKey;
+    LanguageData::LoadLanguageInfo();
 
     AssetBundleManager& bundles = AssetBundleManager::Instance();
     bundles.Configure(client, settings.Value());

@@ -5,6 +5,7 @@
 #include "engine/scene/FieldVisitor.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/ContentSizeFitter.h"
+#include "game/localization/LanguageData.h"
 
 ENGINE_COMPONENT(Tips);
 
@@ -18,7 +19,7 @@ void Tips::Fields(engine::FieldVisitor& v) {
 
 void Tips::Show(const std::string& str) {
     if (localizationText)
-        localizationText->SetText(GetLocalization ? GetLocalization(str) : str);
+        localizationText->SetText(LanguageData::GetLocalization(str));
     else if (text)
         text->SetText(str);
     GetNode()->SetActive(true);

@@ -2,7 +2,6 @@
 // One toast text on the tip template: shows its text over a background that fits it, then removes itself
 // after its life time.
 
-#include <functional>
 #include <string>
 
 #include "engine/core/Ref.h"
@@ -14,9 +13,6 @@
 class Tips : public OptimizedComponent {
 public:
     void Fields(engine::FieldVisitor& v) override;
-
-    // The text of a key of the language table; until the table is loaded it shows the key itself.
-    static inline std::function<std::string(const std::string& key)> GetLocalization;
 
     // Shows `str` (as a key of the language table when the tip has a localized text), fits the background at
     // once and destroys this tip's node `destroyTime` seconds later.

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <memory>
@@ -99,6 +100,10 @@ int main(int argc, char** argv) {
     std::filesystem::path settingsFile = FRAMEDEMO_SETTINGS_FILE;
     options.Cli().add_option("--package", package, "Package folder with the UI root and the bundles");
     options.Cli().add_option("--settings", settingsFile, "Build settings file");
+    // Until the platform layer reports the device's locale, it comes from the environment or the flag.
+    const char* lang = std::getenv("LANG");
+    std::string locale = lang ? lang : "en_US";
+    options.Cli().add_option("--locale", locale, "Device locale as ll_CC, for the language of the texts");
     if (std::optional<int> exit = options.Parse(argc, argv)) return *exit;
 
     engine::Result<GameSettings> settings = GameSettings::Load(settingsFile);
@@ -117,6 +122,7 @@ int main(int argc, char** argv) {
     GameScene::Set(&app.GetScene());
     ResourceManager::SetPackageFolder(package);
     CoreUtils::Utils::AESKey = settings.Value().ResourceKey;
+    LanguageData::SetDeviceLocale(locale);
     LanguageData::LoadLanguageInfo();
 
     AssetBundleManager& bundles = AssetBundleManager::Instance();

@@ -1,9 +1,7 @@
 #include "engine/app/HeadlessBackend.h"
 
 #include "engine/app/Screen.h"
-#include "engine/core/Guarded.h"
 #include "engine/render/PngFile.h"
-#include "engine/ui/CanvasRenderer.h"
 
 namespace engine {
 
@@ -18,12 +16,7 @@ HeadlessBackend::HeadlessBackend(std::unique_ptr<SdlRenderDevice> device_) : dev
 }
 
 void HeadlessBackend::Draw(Scene& scene) {
-    list.Clear();
-    CanvasRenderer::Build(scene, list);
-    device->BeginFrame(Color::Black());
-    device->Submit(list);
-    for (auto& overlay : overlays) Guarded([&] { overlay(*device); }, [] { return "An overlay"; });
-    device->EndFrame();
+    drawer.Draw(scene, *device);
 }
 
 Result<void> HeadlessBackend::SaveScreenshot(const std::filesystem::path& path) {

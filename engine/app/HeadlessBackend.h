@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "engine/app/FrameBackend.h"
+#include "engine/app/SceneDrawer.h"
 #include "engine/core/Result.h"
-#include "engine/render/DrawList.h"
 #include "engine/render/SdlRenderDevice.h"
 
 namespace engine {
@@ -27,15 +27,14 @@ public:
     Result<void> SaveScreenshot(const std::filesystem::path& path);
 
     // Drawn over the canvases in the order added, such as the debug console.
-    void AddOverlay(std::function<void(RenderDevice&)> overlay) { overlays.push_back(std::move(overlay)); }
+    void AddOverlay(std::function<void(RenderDevice&)> overlay) { drawer.AddOverlay(std::move(overlay)); }
     SdlRenderDevice& Device() { return *device; }
 
 private:
     explicit HeadlessBackend(std::unique_ptr<SdlRenderDevice> device);
 
     std::unique_ptr<SdlRenderDevice> device;
-    DrawList list;
-    std::vector<std::function<void(RenderDevice&)>> overlays;
+    SceneDrawer drawer;
 };
 
 }  // namespace engine

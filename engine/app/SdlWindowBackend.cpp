@@ -4,9 +4,7 @@
 
 #include "engine/app/Input.h"
 #include "engine/app/Screen.h"
-#include "engine/core/Guarded.h"
 #include "engine/log/Log.h"
-#include "engine/ui/CanvasRenderer.h"
 
 namespace engine {
 
@@ -56,12 +54,7 @@ void SdlWindowBackend::PollEvents(MainLoop& loop) {
 }
 
 void SdlWindowBackend::Draw(Scene& scene) {
-    list.Clear();
-    CanvasRenderer::Build(scene, list);
-    device->BeginFrame(Color::Black());
-    device->Submit(list);
-    for (auto& overlay : overlays) Guarded([&] { overlay(*device); }, [] { return "An overlay"; });
-    device->EndFrame();
+    drawer.Draw(scene, *device);
 }
 
 void SdlWindowBackend::UpdateScreen() {

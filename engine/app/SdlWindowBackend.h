@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "engine/app/FrameBackend.h"
+#include "engine/app/SceneDrawer.h"
 #include "engine/app/SdlEventMapper.h"
 #include "engine/core/Result.h"
-#include "engine/render/DrawList.h"
 #include "engine/render/SdlRenderDevice.h"
 
 struct SDL_Window;
@@ -30,7 +30,7 @@ public:
     void Draw(Scene& scene) override;
 
     // Drawn over the canvases in the order added, such as the debug console.
-    void AddOverlay(std::function<void(RenderDevice&)> overlay) { overlays.push_back(std::move(overlay)); }
+    void AddOverlay(std::function<void(RenderDevice&)> overlay) { drawer.AddOverlay(std::move(overlay)); }
     SdlRenderDevice& Device() { return *device; }
     SDL_Window* Window() const { return window; }
 
@@ -42,8 +42,7 @@ private:
     SDL_Window* window;
     std::unique_ptr<SdlRenderDevice> device;
     SdlEventMapper events;
-    DrawList list;
-    std::vector<std::function<void(RenderDevice&)>> overlays;
+    SceneDrawer drawer;
 };
 
 }  // namespace engine

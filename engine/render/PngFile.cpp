@@ -2,17 +2,13 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include "engine/core/PathText.h"
 
 #include <cstring>
 #include <string>
 
 namespace engine {
 namespace {
-
-std::string PathText(const std::filesystem::path& path) {
-    auto utf8 = path.u8string();
-    return {reinterpret_cast<const char*>(utf8.data()), utf8.size()};
-}
 
 // Takes ownership of `loaded`.
 Result<Bitmap> ToBitmap(SDL_Surface* loaded, const std::string& name) {

@@ -3,6 +3,7 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
+#include "engine/core/PathText.h"
 
 #include "engine/render/PngFile.h"
 
@@ -10,17 +11,6 @@ namespace engine {
 namespace {
 
 using nlohmann::json;
-
-std::string PathText(const std::filesystem::path& path) {
-    auto utf8 = path.u8string();
-    return {reinterpret_cast<const char*>(utf8.data()), utf8.size()};
-}
-
-std::filesystem::path WithExtension(const std::filesystem::path& basePath, const char* extension) {
-    std::filesystem::path result = basePath;
-    result += extension;
-    return result;
-}
 
 // Checks one frame entry and fills `sprite`; returns the fault, empty when the frame is good.
 std::string ReadFrame(const json& frame, const Bitmap& page, Sprite& sprite) {

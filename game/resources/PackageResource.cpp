@@ -6,16 +6,13 @@
 #include <optional>
 #include <system_error>
 
+#include "engine/core/PathText.h"
 #include "engine/scene/NodeTree.h"
 #include "engine/scene/Template.h"
 
 namespace {
 
-std::filesystem::path WithExtension(const std::filesystem::path& withoutExtension, const char* extension) {
-    std::filesystem::path file = withoutExtension;
-    file += extension;
-    return file;
-}
+using engine::WithExtension;
 
 // The first of the files with these extensions that exists.
 std::optional<std::filesystem::path> FindFile(const std::filesystem::path& withoutExtension,

@@ -1,6 +1,7 @@
 #include "tools/atlas/AtlasPacker.h"
 
 #include <stb_rect_pack.h>
+#include "engine/core/PathText.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -16,20 +17,11 @@ namespace {
 
 using engine::Bitmap;
 using engine::Error;
+using engine::PathText;
 using engine::Result;
 using engine::SpriteBorder;
+using engine::WithExtension;
 using nlohmann::json;
-
-std::string PathText(const std::filesystem::path& path) {
-    auto utf8 = path.u8string();
-    return {reinterpret_cast<const char*>(utf8.data()), utf8.size()};
-}
-
-std::filesystem::path WithExtension(const std::filesystem::path& basePath, const char* extension) {
-    std::filesystem::path result = basePath;
-    result += extension;
-    return result;
-}
 
 std::string SizeText(int width, int height) {
     return std::to_string(width) + "x" + std::to_string(height);

@@ -6,6 +6,7 @@
 
 #include "engine/core/Ref.h"
 #include "engine/scene/Template.h"
+#include "engine/ui/SpriteLibrary.h"
 #include "game/debug/Dbg.h"
 #include "game/resources/GameScene.h"
 
@@ -26,6 +27,8 @@ State& Shared() {
 }  // namespace
 
 void ResourceManager::SetPackageFolder(std::filesystem::path folder) {
+    // Sprites named in templates ("Atlas/Square:shade") come from the same package as everything else.
+    engine::SpriteLibrary::Instance().SetRoot(folder);
     Shared().packageFolder = std::move(folder);
     Shared().ht.clear();
 }

@@ -87,7 +87,9 @@ engine::Node* ParticleBurst::MakeParticle(int index) {
     // A copy of a node that has burst before already holds its particles; take those over.
     const std::string name = "Particle" + std::to_string(index);
     engine::Node* node = GetNode()->FindChild(name);
-    if (!node || !node->GetComponent<engine::Image>()) {
+    const bool tracked = std::any_of(particles.begin(), particles.end(),
+                                     [node](const engine::Ref<engine::Node>& p) { return p.Get() == node; });
+    if (!node || tracked || !node->GetComponent<engine::Image>()) {
         node = GetNode()->AddChild(name);
         node->AddComponent<engine::Image>();
     }
@@ -103,6 +105,7 @@ void ParticleBurst::Pose(engine::Node& particle, const Flight& flight) const {
     particle.SetAnchoredPosition(flight.velocity * age + engine::Vector2{0, -0.5f * gravity * age * age});
     const float size = startSize + (endSize - startSize) * t;
     particle.SetSizeDelta({size, size});
+    // The colour holds near its start and turns late, so a spark stays bright for most of its flight.
     if (auto* image = particle.GetComponent<engine::Image>())
-        image->SetColor(engine::Color::Lerp(startColor, endColor, t));
+        image->SetColor(engine::Color::Lerp(startColor, endColor, t * t));
 }

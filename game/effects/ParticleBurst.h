@@ -1,7 +1,6 @@
 #pragma once
-// A burst of small images that fly out of the node in random directions, shrinking and fading until they
-// vanish. Each activation of the node starts a new burst with the same particle nodes, so a pooled effect
-// makes its particles once.
+// A burst of small images flying out of the node in random directions, shrinking and then fading away;
+// each activation starts a new burst with the same particle nodes, so a pooled effect makes them once.
 
 #include <cstdint>
 #include <string>

@@ -113,7 +113,7 @@ protected:
             engine::Template::Load(std::string(TEST_SOURCE_DIR) + "/../content/templates/UIFramework.json");
         ASSERT_TRUE(tree.Ok()) << tree.ErrorMessage();
         std::unique_ptr<engine::Node> rootTree = std::move(tree).Value();
-        auto window = engine::Template::Load(std::string(TEST_SOURCE_DIR) + "/game/board/data/BoardWindow.json");
+        auto window = engine::Template::Load(windowTemplate);
         ASSERT_TRUE(window.Ok()) << window.ErrorMessage();
         engine::Node* container = rootTree->Find("UICanvas/Windows");
         container->AdoptChild(std::move(window).Value());
@@ -191,6 +191,8 @@ protected:
         return faces;
     }
 
+    // The fixture's plain board; a test may boot the shipped one instead.
+    std::string windowTemplate = std::string(TEST_SOURCE_DIR) + "/game/board/data/BoardWindow.json";
     engine::MemoryStore store;
     std::filesystem::path package;
     std::vector<std::function<void()>> pending;

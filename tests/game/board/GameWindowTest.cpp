@@ -463,4 +463,16 @@ TEST_F(GameWindowTest, ARestartGivesBackEveryTileToItsPool) {
     EXPECT_EQ(cellContent->ChildCount(), 0);
 }
 
+TEST_F(GameWindowTest, TheShippedBoardTemplateBuildsAndPlays) {
+    windowTemplate = std::string(TEST_SOURCE_DIR) + "/../content/templates/GameWindow.json";
+    Play(NineInARow);
+    SetFaces(NineInARow, {{A, A, A, B, B, B, C, C, C}});
+    for (int i = 0; i < 3; ++i) Tap(0, NineInARow.layers[0][i]);
+    Settle();
+    EXPECT_TRUE(board->ResultCells().empty());
+    EXPECT_EQ(board->BoardCells().size(), 6u);
+    Click(board->BtnUndo());
+    EXPECT_EQ(PlayerData::UndoCount.Value(), 6);
+}
+
 }  // namespace

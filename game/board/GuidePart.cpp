@@ -15,7 +15,7 @@ namespace {
 constexpr float OverlayAlpha = 184.0f / 255.0f;
 constexpr float FadeInTime = 0.6f;
 constexpr float HandMoveTime = 0.2f;
-// The bar's place among its normal parent's children: above the tray pictures drawn before it.
+// The bar's place among its normal parent's children, where the window's template puts it.
 constexpr int ResultContentIndex = 3;
 }  // namespace
 

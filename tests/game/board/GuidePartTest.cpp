@@ -37,7 +37,8 @@ TEST_F(GuidePartTest, TheFirstPlayGuideLiftsTheTopLayerAndEndsWhenItIsEmpty) {
     engine::Node* overlay = WindowNode("Guide/GuidePlay");
     EXPECT_TRUE(overlay->ActiveSelf());
     EXPECT_EQ(top->Rtf()->Parent(), overlay);
-    EXPECT_EQ(WindowNode("Guide/GuidePlay/ResultContent"), overlay->GetChild(0));
+    // The whole bar, tray and tiles, lies above the dark.
+    EXPECT_EQ(WindowNode("Guide/GuidePlay/ResultParent"), overlay->GetChild(0));
 
     // A free tile of the lower layer does not react while the guide runs.
     Tap(0, {-6, -2});
@@ -48,7 +49,7 @@ TEST_F(GuidePartTest, TheFirstPlayGuideLiftsTheTopLayerAndEndsWhenItIsEmpty) {
     EXPECT_FALSE(GuideData::IsGuidingPlay);
     EXPECT_TRUE(GuideData::IsGuidedPlay.Value());
     EXPECT_FALSE(overlay->ActiveSelf());
-    EXPECT_EQ(WindowNode("ResultParent")->GetChild(3)->Name(), "ResultContent");
+    EXPECT_EQ(WindowNode("")->GetChild(3)->Name(), "ResultParent");
     EXPECT_EQ(top->Rtf()->Parent(), WindowNode("BlockContent"));
     EXPECT_EQ(board->GuidingBlock(), nullptr);
     Tap(0, {-6, -2});
@@ -64,9 +65,12 @@ TEST_F(GuidePartTest, ABoardRebuiltDuringTheFirstPlayGuideShowsItAgain) {
     EXPECT_TRUE(GuideData::IsGuidingPlay);
     EXPECT_FALSE(GuideData::IsGuidedPlay.Value());
     // One layer lifted, the other where it belongs, and the bar under the overlay once.
-    EXPECT_EQ(board->Blocks()[1]->Rtf()->Parent(), WindowNode("Guide/GuidePlay"));
+    engine::Node* overlay = WindowNode("Guide/GuidePlay");
+    EXPECT_EQ(board->Blocks()[1]->Rtf()->Parent(), overlay);
     EXPECT_EQ(board->Blocks()[0]->Rtf()->Parent(), WindowNode("BlockContent"));
-    EXPECT_EQ(WindowNode("ResultParent")->ChildCount(), 3);
+    EXPECT_EQ(overlay->GetChild(0)->Name(), "ResultParent");
+    EXPECT_EQ(overlay->FindChild("ResultParent"), overlay->GetChild(0));
+    EXPECT_EQ(WindowNode("ResultParent"), nullptr);
 }
 
 TEST_F(GuidePartTest, OnLevelTwoTheWalletGuideAndThenTheUndoGuideHoldTheTiles) {

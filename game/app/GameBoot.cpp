@@ -1,0 +1,150 @@
+#include "game/app/GameBoot.h"
+
+#include <chrono>
+#include <iostream>
+#include <thread>
+
+#include "engine/app/AppOptions.h"
+#include "engine/app/Application.h"
+#include "engine/audio/AudioDevice.h"
+#include "engine/storage/DataDirectory.h"
+#include "engine/storage/SqliteStore.h"
+#include "game/app/GameSettings.h"
+#include "game/audio/SoundController.h"
+#include "game/board/BoardBot.h"
+#include "game/board/ShowState.h"
+#include "game/data/PlayerData.h"
+#include "game/data/StoredData.h"
+#include "game/localization/LanguageData.h"
+#include "game/net/Utils.h"
+#include "game/resources/AssetBundleManager.h"
+#include "game/resources/GameScene.h"
+#include "game/resources/ResourceManager.h"
+#include "game/ui/UIConstant.h"
+#include "game/ui/UIManager.h"
+#include "game/ui/WindowParameter.h"
+
+namespace {
+constexpr const char* AppName = "tilematch";
+constexpr const char* StoreFile = "settings.db";
+// A bundle that fails is logged and never marked loaded; the boot gives up after this long.
+constexpr std::chrono::seconds BundleTimeout{30};
+}  // namespace
+
+GameBoot::GameBoot(const engine::AppOptions& appOptions_, Options options_)
+    : appOptions(appOptions_), options(std::move(options_)) {}
+
+GameBoot::~GameBoot() {
+    bot.reset();
+    app.reset();
+    GameScene::Set(nullptr);
+    StoredData::SetStore(nullptr);
+}
+
+int GameBoot::Run() {
+    if (engine::Result<void> prepared = Prepare(); !prepared) {
+        std::cerr << AppName << ": " << prepared.ErrorMessage() << '\n';
+        return 1;
+    }
+    app->Loop().AddFrameService([this] { client.Poll(); });
+    if (engine::Result<void> loaded = WaitForBundles(); !loaded) {
+        std::cerr << AppName << ": " << loaded.ErrorMessage() << '\n';
+        return 1;
+    }
+    app->Loop().AddFrameService([this] { Frame(); });
+    const int exitCode = app->Run();
+    if (exitCode != 0) return exitCode;
+    if (failed) return 1;
+    return bot ? bot->ExitCode() : 0;
+}
+
+engine::Result<void> GameBoot::Prepare() {
+    if (options.level && (*options.level < 1 || *options.level > MaxLevel))
+        return engine::Error{"--level must be 1 to " + std::to_string(MaxLevel) + ", not " +
+                             std::to_string(*options.level)};
+    if (options.last && !options.autoplay) return engine::Error{"--last is for --autoplay"};
+
+    engine::Result<GameSettings> settings = GameSettings::Load(options.settingsFile);
+    if (!settings) return engine::Error{settings.ErrorMessage()};
+
+    engine::Result<std::filesystem::path> folder =
+        engine::DataDirectory::Resolve(AppName, appOptions.DataDir());
+    if (!folder) return engine::Error{folder.ErrorMessage()};
+    engine::Result<std::unique_ptr<engine::SqliteStore>> opened =
+        engine::SqliteStore::Open(folder.Value() / StoreFile);
+    if (!opened) return engine::Error{opened.ErrorMessage()};
+    store = std::move(opened).Value();
+    StoredData::SetStore(store.get());
+
+    const int current = options.level.value_or(PlayerData::CurLevelId.Value());
+    if (options.last && (*options.last < current || *options.last > MaxLevel))
+        return engine::Error{"--last must be " + std::to_string(current) + " to " + std::to_string(MaxLevel) +
+                             ", not " + std::to_string(*options.last)};
+    if (options.level) PlayerData::CurLevelId.SetValue(*options.level);
+
+    auto created = engine::Application::Create(appOptions, AppName);
+    if (!created) return engine::Error{created.ErrorMessage()};
+    app = std::move(created).Value();
+    GameScene::Set(&app->GetScene());
+    ResourceManager::SetPackageFolder(options.package);
+    CoreUtils::Utils::AESKey = settings.Value().ResourceKey;
+    LanguageData::SetDeviceLocale(options.locale);
+    LanguageData::LoadLanguageInfo();
+
+    // A headless run's sounds end with the game time it steps, not with the wall clock.
+    if (appOptions.Headless())
+        engine::AudioDevice::Instance().OpenSilent();
+    else
+        engine::AudioDevice::Instance().Open();
+    // Its start plays the main music when the player left music on.
+    SoundController::Instance();
+
+    AssetBundleManager& bundles = AssetBundleManager::Instance();
+    bundles.Configure(client, settings.Value());
+    bundles.Load();
+    return {};
+}
+
+// The frames of the load are not counted by --frames, so a headless run shows the same board at the same
+// frame on any machine, however long the bundles take to read and build.
+engine::Result<void> GameBoot::WaitForBundles() {
+    const auto start = std::chrono::steady_clock::now();
+    while (!AssetBundleManager::Instance().IsInited()) {
+        if (app->Loop().QuitRequested()) return engine::Error{"quit while the bundles were loading"};
+        if (std::chrono::steady_clock::now() - start > BundleTimeout)
+            return engine::Error{"the bundles did not load within " + std::to_string(BundleTimeout.count()) +
+                                 " s (see the log above)"};
+        app->Loop().RunFrame();
+        // Headless frames run on a fake clock as fast as they can; the reads and builds need real time on
+        // other threads.
+        if (appOptions.Headless()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return {};
+}
+
+void GameBoot::Frame() {
+    if (bot) {
+        bot->Frame();
+        if (bot->Finished()) app->Loop().RequestQuit();
+        return;
+    }
+    if (opened) return;
+    // The UI root's sprites come from the "ui" bundle, so it is loaded only now.
+    manager = ResourceManager::LoadAsset<UIManager>(UIConstant::PathUIRoot, false, nullptr);
+    opened = true;
+    if (!manager) {
+        failed = true;
+        app->Loop().RequestQuit();
+        return;
+    }
+    OpenFirstWindow();
+}
+
+void GameBoot::OpenFirstWindow() {
+    const int current = PlayerData::CurLevelId.Value();
+    if (options.autoplay) {
+        bot = std::make_unique<BoardBot>(*manager, current, options.last.value_or(current), std::cout);
+        return;
+    }
+    manager->ShowWindow("GameWindow", WindowParameter(static_cast<std::int32_t>(ShowState::Start)));
+}

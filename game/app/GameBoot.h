@@ -1,0 +1,63 @@
+#pragma once
+// Starts the game from the package: the build settings, the player's store in the data folder, the
+// language, the sound, the bundles and the UI root, and then opens the board (or lets the bot play it).
+// A loading screen will take over only that last step.
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "engine/core/Result.h"
+#include "engine/net/HttpClient.h"
+#include "engine/storage/KeyValueStore.h"
+
+namespace engine {
+class AppOptions;
+class Application;
+}  // namespace engine
+class BoardBot;
+class UIManager;
+
+class GameBoot {
+public:
+    static constexpr int MaxLevel = 2000;
+
+    struct Options {
+        std::filesystem::path package;
+        std::filesystem::path settingsFile;
+        // As ll_CC, for the language of the texts, until the platform layer reports the device's own.
+        std::string locale;
+        // Stored as the current level before the board opens; the stored one is played without it.
+        std::optional<int> level;
+        // The bot plays from the current level to `last` (the current level alone without it).
+        bool autoplay = false;
+        std::optional<int> last;
+    };
+
+    GameBoot(const engine::AppOptions& appOptions, Options options);
+    ~GameBoot();
+    GameBoot(const GameBoot&) = delete;
+    GameBoot& operator=(const GameBoot&) = delete;
+
+    // Runs the game until it quits; the process's exit code. Errors before the first frame are printed.
+    int Run();
+
+private:
+    engine::Result<void> Prepare();
+    engine::Result<void> WaitForBundles();
+    void Frame();
+    void OpenFirstWindow();
+
+    const engine::AppOptions& appOptions;
+    Options options;
+    // Declared before the application, whose components may still read stored values while it goes.
+    std::unique_ptr<engine::KeyValueStore> store;
+    // Outlives the loop that polls it.
+    engine::HttpClient client;
+    std::unique_ptr<engine::Application> app;
+    std::unique_ptr<BoardBot> bot;
+    UIManager* manager = nullptr;
+    bool opened = false;
+    bool failed = false;
+};

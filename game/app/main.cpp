@@ -1,0 +1,38 @@
+// tilematch: the game. Boots from the package and opens the board of the current level; with --autoplay a
+// bot plays it (and with --last the levels up to that one) and prints one line per level.
+
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <utility>
+
+#include <CLI/CLI.hpp>
+
+#include "engine/app/AppOptions.h"
+#include "game/app/GameBoot.h"
+
+int main(int argc, char** argv) {
+    engine::AppOptions appOptions("The tile-match game.");
+    GameBoot::Options options;
+    options.package = TILEMATCH_PACKAGE_DIR;
+    options.settingsFile = TILEMATCH_SETTINGS_FILE;
+    const char* lang = std::getenv("LANG");
+    options.locale = lang ? lang : "en_US";
+    int level = 0;
+    int last = 0;
+    CLI::App& cli = appOptions.Cli();
+    cli.add_option("--package", options.package,
+                   "Package folder with the UI root, the bundles and the levels");
+    cli.add_option("--settings", options.settingsFile, "Build settings file");
+    cli.add_option("--locale", options.locale, "Device locale as ll_CC, for the language of the texts");
+    CLI::Option* levelOption =
+        cli.add_option("--level", level, "Level to play (1 to 2000); stored as the current one");
+    cli.add_flag("--autoplay", options.autoplay, "A bot plays the level through the screen");
+    CLI::Option* lastOption = cli.add_option("--last", last, "With --autoplay: play on up to this level");
+    if (std::optional<int> exit = appOptions.Parse(argc, argv)) return *exit;
+    if (*levelOption) options.level = level;
+    if (*lastOption) options.last = last;
+
+    GameBoot boot(appOptions, std::move(options));
+    return boot.Run();
+}

@@ -54,7 +54,6 @@ public:
         for (BoolData* flag : {&GuideData::IsGuidedPlay, &GuideData::IsGuidedPaypel, &GuideData::IsGuidedUndo,
                                &GuideData::IsGuidedRemind, &GuideData::IsGuidedRefresh})
             flag->SetValue(true);
-        ResourceManager::SetPackageFolder(PackageFolder());
         engine::Screen::Set(540, 960);
         GameScene::Set(&runner.GetScene());
         auto tree = engine::Template::Load(std::string(BOARD_BENCH_TEMPLATES) + "/UIFramework.json");
@@ -104,6 +103,8 @@ void PreparePackage() {
     std::filesystem::create_directories(folder / "Level");
     std::filesystem::create_directory_symlink(std::filesystem::path(BOARD_BENCH_PACKAGE) / "Atlas", folder / "Atlas");
     std::ofstream(folder / (LevelFile::Path(Board::BenchLevel) + ".txt")) << LevelFile::Seal(BigLevel()).Value();
+    // Once for the whole run, so the atlases are read once: cold pools, not cold pictures.
+    ResourceManager::SetPackageFolder(folder);
 }
 
 Cell* FreeCell(GameWindow& board) {

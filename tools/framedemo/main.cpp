@@ -170,6 +170,13 @@ int main(int argc, char** argv) {
         }
     });
 
+    // The frames asked for on the command line count from the end of loading, so that a slow machine (or
+    // a sanitizer build) still shows the windows; loading itself gets a limit in real time.
+    constexpr auto LoadLimit = std::chrono::seconds(30);
+    while (step == Step::Loading && !app.Loop().QuitRequested() &&
+           std::chrono::steady_clock::now() - loadStart < LoadLimit)
+        app.Loop().RunFrame();
+
     int exitCode = app.Run();
     std::cout << "framedemo: package " << package.string() << " holds " << FolderSize(package) << " bytes\n";
     if (step != Step::Shown) {

@@ -12,6 +12,7 @@
 #include "game/app/GameSettings.h"
 #include "game/audio/SoundController.h"
 #include "game/board/BoardBot.h"
+#include "game/board/GameWindow.h"
 #include "game/board/ShowState.h"
 #include "game/data/PlayerData.h"
 #include "game/data/StoredData.h"
@@ -142,6 +143,10 @@ void GameBoot::Frame() {
 
 void GameBoot::OpenFirstWindow() {
     const int current = PlayerData::CurLevelId.Value();
+    if (appOptions.Seed()) {
+        if (GameWindow* board = manager->GetWindow<GameWindow>("GameWindow"))
+            board->SetDealSeed(static_cast<std::uint32_t>(*appOptions.Seed()));
+    }
     if (options.autoplay) {
         bot = std::make_unique<BoardBot>(*manager, current, options.last.value_or(current), std::cout);
         return;

@@ -61,12 +61,12 @@ int Block::GetSiblingIndex(Vector2Int key) const {
     return index;
 }
 
-void Block::RandomCellIds() {
+void Block::RandomCellIds(std::optional<int> seed) {
     std::vector<Cell*> list = Cells();
     std::vector<int> ids;
     ids.reserve(list.size());
     for (Cell* cell : list) ids.push_back(cell->Id());
-    Extensions::Shuffle(ids);
+    Extensions::Shuffle(ids, seed);
     for (std::size_t i = 0; i < list.size(); ++i) list[i]->ResetId(ids[i]);
 }
 

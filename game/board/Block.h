@@ -2,6 +2,7 @@
 // One layer of the board: its record, its node (the tiles are its children) and its tiles by grid key.
 
 #include <functional>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -33,7 +34,7 @@ public:
     // Where `key` falls among the layer's tiles in drawing order; the tile count when it is absent.
     int GetSiblingIndex(Vector2Int key) const;
     // Deals the layer's faces anew among its tiles; each layer keeps its own faces.
-    void RandomCellIds();
+    void RandomCellIds(std::optional<int> seed = std::nullopt);
     // Starts the layer one screen away on its side, waits `delayTime`, then slides it home linearly.
     void MoveIn(float delayTime, float duration, std::function<void(Block&)> onMoveEnd);
     void Clear() override;

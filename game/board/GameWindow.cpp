@@ -151,6 +151,18 @@ void GameWindow::OnWindowHide(UIIBaseWindow& window) {
     if (UIManager::Instance().ShowedPopupCount() == 0) isStarCountDown = true;
 }
 
+void GameWindow::SetDealSeed(std::optional<std::uint32_t> seed) {
+    if (seed)
+        dealRandom.emplace(*seed);
+    else
+        dealRandom.reset();
+}
+
+std::optional<int> GameWindow::NextSeed() {
+    if (!dealRandom) return std::nullopt;
+    return static_cast<int>((*dealRandom)() & 0x7fffffff);
+}
+
 // ---- Building the board --------------------------------------------------------------------------------
 
 void GameWindow::Init() {
@@ -178,7 +190,7 @@ bool GameWindow::LoadLevel(int level) {
         return false;
     }
     // The faces are dealt before anything is built, so a level that cannot be dealt leaves no half board.
-    engine::Result<LevelInfo> dealt = FaceAllotment::AllotCellId(read.Value());
+    engine::Result<LevelInfo> dealt = FaceAllotment::AllotCellId(read.Value(), NextSeed());
     if (!dealt) {
         ShowLoadError("Level " + std::to_string(level) + " cannot be dealt: " + dealt.ErrorMessage());
         return false;
@@ -243,14 +255,14 @@ void GameWindow::CreateBlockAndCell() {
 }
 
 void GameWindow::RandomSameBlockCellIds() {
-    for (Block* block : m_Blocks) block->RandomCellIds();
+    for (Block* block : m_Blocks) block->RandomCellIds(NextSeed());
 }
 
 void GameWindow::RandomAllCellIds() {
     std::vector<int> ids;
     ids.reserve(m_Cells.size());
     for (Cell* cell : m_Cells) ids.push_back(cell->Id());
-    Extensions::Shuffle(ids);
+    Extensions::Shuffle(ids, NextSeed());
     for (std::size_t i = 0; i < m_Cells.size(); ++i) m_Cells[i]->ResetId(ids[i]);
 }
 
@@ -596,7 +608,7 @@ std::vector<Cell*> GameWindow::FindRemind() {
         std::vector<Cell*> list;
         for (Cell* cell : m_Cells)
             if (cell->Id() == face) list.push_back(cell);
-        Extensions::Shuffle(list);
+        Extensions::Shuffle(list, NextSeed());
         return list;
     };
     if (resultCells.size() == ResultLimit - 1) {
@@ -624,7 +636,7 @@ std::vector<Cell*> GameWindow::FindRemind() {
     for (Cell* cell : m_Cells)
         if (cell->Interactable()) free.push_back(cell);
     if (free.empty()) return {};
-    Extensions::Shuffle(free);
+    Extensions::Shuffle(free, NextSeed());
     std::vector<int> faceOrder;
     std::map<int, std::vector<Cell*>> groups;
     for (Cell* cell : free) {

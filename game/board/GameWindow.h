@@ -3,7 +3,9 @@
 // into the result bar, matching, win and loss), the props undo, hint and refresh, the star timer, the
 // treasure-box timer and the guides.
 
+#include <cstdint>
 #include <list>
+#include <random>
 #include <optional>
 #include <string>
 #include <vector>
@@ -78,6 +80,10 @@ public:
     void OnClickPaypel();
     void RefreshStarSlider();
 
+    // Makes every deal, shuffle and hint choice of the following boards follow `seed`, so a bot's run
+    // can be repeated; without one (the game) they follow the clock.
+    void SetDealSeed(std::optional<std::uint32_t> seed);
+
     // What tests, the bot and the debug console read.
     const std::optional<LevelInfo>& CurrentLevel() const { return levelInfo; }
     const std::vector<Block*>& Blocks() const { return m_Blocks; }
@@ -128,6 +134,8 @@ private:
     void RemoveFromBar(Cell& cell);
     // Ends a hint whose last tile will never land (sent back, or gone before it landed).
     void EndPendingHint(Cell& cell);
+    // The seed of the next shuffle: none unless a deal seed was set.
+    std::optional<int> NextSeed();
 
     // From the template.
     engine::Ref<engine::Button> btnUndo, btnRemind, btnRefresh, btnPause, btnBox, btnPot, btnPaypel;
@@ -168,4 +176,5 @@ private:
     float watchBoxVideoInterval = 600;
     int moveBlockCount = 0;
     std::string loadError;
+    std::optional<std::mt19937> dealRandom;
 };

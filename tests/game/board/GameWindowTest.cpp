@@ -463,6 +463,27 @@ TEST_F(GameWindowTest, ARestartGivesBackEveryTileToItsPool) {
     EXPECT_EQ(cellContent->ChildCount(), 0);
 }
 
+TEST_F(GameWindowTest, ADealSeedRepeatsTheDealAndTheHints) {
+    const FixtureLevel level{{Row(9), Row(9, -7, 1), Row(9, -8, 2)}, {2, 2, 3, 2}};
+    WriteLevel(5, level.Info());
+    auto deal = [&] {
+        board->SetDealSeed(42);
+        Open(5);
+        std::vector<int> faces;
+        for (const Cell* cell : board->BoardCells()) faces.push_back(cell->Id());
+        for (const Cell* cell : board->FindRemind()) faces.push_back(cell->Key().x);
+        return faces;
+    };
+    Boot();
+    const std::vector<int> first = deal();
+    EXPECT_EQ(deal(), first);
+    board->SetDealSeed(43);
+    Open(5);
+    std::vector<int> other;
+    for (const Cell* cell : board->BoardCells()) other.push_back(cell->Id());
+    EXPECT_NE(other, std::vector<int>(first.begin(), first.begin() + 27));
+}
+
 TEST_F(GameWindowTest, TheShippedBoardTemplateBuildsAndPlays) {
     windowTemplate = std::string(TEST_SOURCE_DIR) + "/../content/templates/GameWindow.json";
     Play(NineInARow);

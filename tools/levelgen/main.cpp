@@ -1,0 +1,414 @@
+// levelgen: makes the game's levels and proves their difficulty.
+//
+//   levelgen calibrate --out content/levelgen/levels.tsv      chooses every level's parameters (long)
+//   levelgen generate --params levels.tsv --settings settings.json --out DIR
+//                                                             writes DIR/Level/00001.txt ... (the build)
+//   levelgen report --params levels.tsv --csv F.csv --png F.png
+//                                                             measures every level, writes the figures
+//   levelgen probe "<one line of the table>"                  measures one line
+//   levelgen preview --params levels.tsv --first 1 --count 24 --out sheet.png
+//   levelgen solve --params levels.tsv --level 7 --deal 3     solves one deal and prints the taps
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <CLI/CLI.hpp>
+
+#include "game/app/GameSettings.h"
+#include "game/net/Utils.h"
+#include "tools/levelgen/Calibrator.h"
+#include "tools/levelgen/CurvePlot.h"
+#include "tools/levelgen/DealtBoard.h"
+#include "tools/levelgen/DifficultyCurve.h"
+#include "tools/levelgen/LayoutGenerator.h"
+#include "tools/levelgen/LayoutPreview.h"
+#include "tools/levelgen/LevelMeasure.h"
+#include "tools/levelgen/LevelWriter.h"
+#include "tools/levelgen/ParallelFor.h"
+#include "tools/levelgen/ProgressBar.h"
+
+namespace {
+
+// The report deals other boards than calibration did, so that its figures are not the ones the
+// choices were fitted to.
+constexpr std::uint32_t ReportDealSeed = 1000001;
+
+using Clock = std::chrono::steady_clock;
+
+double Seconds(Clock::time_point since) {
+    return std::chrono::duration<double>(Clock::now() - since).count();
+}
+
+engine::Result<std::string> ReadText(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return engine::Error{path + ": cannot be read"};
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+engine::Result<void> WriteText(const std::string& path, const std::string& text) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << text;
+    if (!out.flush()) return engine::Error{path + ": cannot be written"};
+    return {};
+}
+
+engine::Result<std::vector<LevelParams>> ReadParams(const std::string& path) {
+    engine::Result<std::string> text = ReadText(path);
+    if (!text) return engine::Error{text.ErrorMessage()};
+    engine::Result<std::vector<LevelParams>> table = LevelParams::ReadTable(text.Value());
+    if (!table) return engine::Error{path + ": " + table.ErrorMessage()};
+    return table;
+}
+
+int Fail(const std::string& message) {
+    std::cerr << "levelgen: " << message << '\n';
+    return 1;
+}
+
+bool ShowProgress(bool flag) {
+    return flag || ProgressBar::StderrIsTerminal();
+}
+
+double Percentile(std::vector<std::int64_t>& values, double share) {
+    if (values.empty()) return 0;
+    std::ranges::sort(values);
+    const auto index = static_cast<std::size_t>(share * double(values.size() - 1) + 0.5);
+    return double(values[std::min(index, values.size() - 1)]) / 1000.0;
+}
+
+// ---- calibrate ----
+
+struct CalibrateArgs {
+    std::string out;
+    std::string keep;
+    int first = 1;
+    int last = DifficultyCurve::Levels;
+    int threads = ParallelFor::DefaultThreads();
+    bool progress = false;
+    Calibrator::Options options;
+};
+
+int Calibrate(const CalibrateArgs& args) {
+    std::vector<LevelParams> table;
+    if (!args.keep.empty()) {
+        engine::Result<std::vector<LevelParams>> kept = ReadParams(args.keep);
+        if (!kept) return Fail(kept.ErrorMessage());
+        table = kept.Value();
+    }
+    if (args.first < 1 || args.last < args.first) return Fail("no levels to calibrate");
+    if (args.first > static_cast<int>(table.size()) + 1)
+        return Fail("levels " + std::to_string(table.size() + 1) + " to " + std::to_string(args.first - 1) +
+                    " are in no table; calibrate them too or pass --keep");
+    table.resize(std::max<std::size_t>(table.size(), static_cast<std::size_t>(args.last)));
+
+    const int count = args.last - args.first + 1;
+    std::vector<Calibrator::Choice> choices(count);
+    const auto start = Clock::now();
+    {
+        ProgressBar bar("calibrate", count, ShowProgress(args.progress));
+        std::vector<std::unique_ptr<BoardSolver>> solvers;
+        for (int i = 0; i < args.threads; ++i) solvers.push_back(std::make_unique<BoardSolver>());
+        ParallelFor::Run(count, args.threads, [&](int index, int thread) {
+            choices[index] = Calibrator::Calibrate(args.first + index, args.options, *solvers[thread]);
+            bar.Advance();
+        });
+    }
+    int missed = 0;
+    for (int i = 0; i < count; ++i) {
+        table[args.first - 1 + i] = choices[i].params;
+        if (std::abs(choices[i].figures.PlayerShare() - choices[i].target) > 0.1) ++missed;
+    }
+    std::ostringstream comment;
+    comment
+        << "The parameters of every level, written by `levelgen calibrate` (seed " << args.options.seed
+        << ", " << args.options.deals << " deals a level).\n"
+        << "The build writes the sealed level files from it: `levelgen generate`. Recalibrate rather than\n"
+        << "edit it by hand; `levelgen report` measures what it gives.";
+    if (engine::Result<void> written = WriteText(args.out, LevelParams::WriteTable(table, comment.str()));
+        !written)
+        return Fail(written.ErrorMessage());
+    std::printf("levelgen: calibrated levels %d to %d in %.1f s; %d of them more than 0.1 off their target\n",
+                args.first, args.last, Seconds(start), missed);
+    return 0;
+}
+
+// ---- generate ----
+
+int Generate(const std::string& params, const std::string& settings, const std::string& out,
+             const std::string& stamp, bool progress) {
+    const auto start = Clock::now();
+    engine::Result<GameSettings> loaded = GameSettings::Load(settings);
+    if (!loaded) return Fail(loaded.ErrorMessage());
+    CoreUtils::Utils::AESKey = loaded.Value().ResourceKey;
+    engine::Result<std::vector<LevelParams>> table = ReadParams(params);
+    if (!table) return Fail(table.ErrorMessage());
+    engine::Result<int> written = [&] {
+        ProgressBar bar("generate", static_cast<std::int64_t>(table.Value().size()), ShowProgress(progress));
+        return LevelWriter::WriteAll(table.Value(), out, &bar);
+    }();
+    if (!written) return Fail(written.ErrorMessage());
+    if (!stamp.empty()) {
+        if (engine::Result<void> stamped = WriteText(stamp, std::to_string(written.Value()) + " levels\n");
+            !stamped)
+            return Fail(stamped.ErrorMessage());
+    }
+    std::printf("levelgen: %d levels in %s/Level, %.2f s\n", written.Value(), out.c_str(), Seconds(start));
+    return 0;
+}
+
+// ---- report ----
+
+struct ReportArgs {
+    std::string params;
+    std::string csv;
+    std::string png;
+    int deals = 200;
+    int threads = ParallelFor::DefaultThreads();
+    std::int64_t budget = BoardSolver::Options{}.nodeBudget;
+    bool progress = false;
+};
+
+struct Tally {
+    int levels = 0;
+    double player = 0, props = 0, solver = 0;
+    double leastProps = 1;
+
+    void Add(const LevelFigures& figures) {
+        ++levels;
+        player += figures.PlayerShare();
+        props += figures.PlayerWithPropsShare();
+        solver += figures.SolverShare();
+        leastProps = std::min(leastProps, figures.PlayerWithPropsShare());
+    }
+};
+
+int Report(const ReportArgs& args) {
+    engine::Result<std::vector<LevelParams>> table = ReadParams(args.params);
+    if (!table) return Fail(table.ErrorMessage());
+    const std::vector<LevelParams>& params = table.Value();
+
+    const auto generating = Clock::now();
+    std::vector<LevelInfo> levels;
+    for (const LevelParams& line : params) {
+        engine::Result<LevelInfo> level = LayoutGenerator::Generate(line);
+        if (!level) return Fail(level.ErrorMessage());
+        levels.push_back(level.Value());
+    }
+    const double generateSeconds = Seconds(generating);
+
+    std::vector<LevelFigures> figures(levels.size());
+    const auto measuring = Clock::now();
+    {
+        ProgressBar bar("report", static_cast<std::int64_t>(levels.size()), ShowProgress(args.progress));
+        std::vector<std::unique_ptr<BoardSolver>> solvers;
+        for (int i = 0; i < args.threads; ++i) solvers.push_back(std::make_unique<BoardSolver>());
+        LevelMeasure::Options options;
+        options.deals = args.deals;
+        options.dealSeed = ReportDealSeed;
+        options.nodeBudget = args.budget;
+        ParallelFor::Run(static_cast<int>(levels.size()), args.threads, [&](int index, int thread) {
+            figures[index] = LevelMeasure::Measure(levels[index], options, *solvers[thread]);
+            bar.Advance();
+        });
+    }
+    const double measureSeconds = Seconds(measuring);
+
+    std::string csv = LevelFigures::CsvHeader() + ",kind,target,shape\n";
+    std::vector<double> targets;
+    std::vector<std::int64_t> micros;
+    std::map<DifficultyCurve::Kind, Tally> byKind;
+    Tally all;
+    int unknown = 0, deals = 0, mostlyLost = 0, belowFloor = 0;
+    for (std::size_t i = 0; i < figures.size(); ++i) {
+        const int level = static_cast<int>(i) + 1;
+        const DifficultyCurve::Kind kind = DifficultyCurve::KindOf(level);
+        targets.push_back(DifficultyCurve::TargetPlayerShare(level));
+        char tail[96];
+        std::snprintf(tail, sizeof tail, ",%s,%.4f,%s\n", std::string(DifficultyCurve::Name(kind)).c_str(),
+                      targets.back(), std::string(LevelParams::Name(params[i].shape)).c_str());
+        csv += figures[i].CsvLine() + tail;
+        micros.insert(micros.end(), figures[i].solveMicros.begin(), figures[i].solveMicros.end());
+        byKind[kind].Add(figures[i]);
+        all.Add(figures[i]);
+        unknown += figures[i].solverUnknown;
+        deals += figures[i].deals;
+        if (figures[i].PlayerWithPropsShare() < 0.5) ++mostlyLost;
+        if (figures[i].PlayerWithPropsShare() < DifficultyCurve::MinShareWithProps) ++belowFloor;
+    }
+    if (engine::Result<void> written = WriteText(args.csv, csv); !written)
+        return Fail(written.ErrorMessage());
+    if (!args.png.empty()) {
+        if (engine::Result<void> plotted = CurvePlot::Write(figures, targets, args.png); !plotted)
+            return Fail(args.png + ": " + plotted.ErrorMessage());
+    }
+
+    std::printf("levelgen report: %zu levels, %d deals each, %d threads\n", figures.size(), args.deals,
+                args.threads);
+    std::printf("  generator: %zu levels in %.3f s (%.0f levels/s)\n", levels.size(), generateSeconds,
+                double(levels.size()) / std::max(generateSeconds, 1e-9));
+    std::printf("  measuring: %.1f s\n", measureSeconds);
+    std::printf(
+        "  solver per deal (node budget %lld): p50 %.3f ms, p95 %.3f ms, max %.3f ms; unknown %d of %d\n",
+        static_cast<long long>(args.budget), Percentile(micros, 0.5), Percentile(micros, 0.95),
+        Percentile(micros, 1.0), unknown, deals);
+    std::printf("  %-9s %6s %12s %12s %12s %12s\n", "kind", "levels", "player", "with props", "least props",
+                "solver");
+    auto line = [](const std::string& name, const Tally& tally) {
+        if (tally.levels == 0) return;
+        std::printf("  %-9s %6d %12.3f %12.3f %12.3f %12.3f\n", name.c_str(), tally.levels,
+                    tally.player / tally.levels, tally.props / tally.levels, tally.leastProps,
+                    tally.solver / tally.levels);
+    };
+    for (const auto& [kind, tally] : byKind) line(std::string(DifficultyCurve::Name(kind)), tally);
+    line("all", all);
+    std::printf("  levels mostly lost even with props: %d; below %.2f with props: %d\n", mostlyLost,
+                DifficultyCurve::MinShareWithProps, belowFloor);
+    std::printf("  wrote %s%s%s\n", args.csv.c_str(), args.png.empty() ? "" : " and ", args.png.c_str());
+    return 0;
+}
+
+// ---- probe, preview, solve ----
+
+int Probe(const std::string& text, int deals, std::int64_t budget) {
+    engine::Result<LevelParams> params = LevelParams::FromLine(text);
+    if (!params) return Fail(params.ErrorMessage());
+    engine::Result<LevelInfo> level = LayoutGenerator::Generate(params.Value());
+    if (!level) return Fail(level.ErrorMessage());
+    BoardSolver solver;
+    LevelMeasure::Options options;
+    options.deals = deals;
+    options.nodeBudget = budget;
+    options.dealSeed = ReportDealSeed;
+    LevelFigures figures = LevelMeasure::Measure(level.Value(), options, solver);
+    std::printf("%s\n%s\n", LevelFigures::CsvHeader().c_str(), figures.CsvLine().c_str());
+    return 0;
+}
+
+int Preview(const std::string& paramsFile, int first, int count, int columns, const std::string& out) {
+    engine::Result<std::vector<LevelParams>> table = ReadParams(paramsFile);
+    if (!table) return Fail(table.ErrorMessage());
+    std::vector<LevelInfo> levels;
+    std::vector<std::string> captions;
+    for (int level = first; level < first + count && level <= static_cast<int>(table.Value().size());
+         ++level) {
+        const LevelParams& params = table.Value()[level - 1];
+        engine::Result<LevelInfo> info = LayoutGenerator::Generate(params);
+        if (!info) return Fail(info.ErrorMessage());
+        captions.push_back(std::to_string(level) + " " + std::string(LevelParams::Name(params.shape)) + ", " +
+                           std::to_string(info.Value().cellInfos.size()) + " tiles, " +
+                           std::to_string(info.Value().spawnGroups.size()) + " faces");
+        levels.push_back(info.Value());
+    }
+    if (engine::Result<void> written = LayoutPreview::Write(levels, captions, columns, out); !written)
+        return Fail(written.ErrorMessage());
+    std::printf("levelgen: %zu layouts in %s\n", levels.size(), out.c_str());
+    return 0;
+}
+
+int Solve(const std::string& paramsFile, int level, std::uint32_t deal, std::int64_t budget) {
+    engine::Result<std::vector<LevelParams>> table = ReadParams(paramsFile);
+    if (!table) return Fail(table.ErrorMessage());
+    if (level < 1 || level > static_cast<int>(table.Value().size())) return Fail("no such level");
+    engine::Result<LevelInfo> info = LayoutGenerator::Generate(table.Value()[level - 1]);
+    if (!info) return Fail(info.ErrorMessage());
+    engine::Result<DealtBoard> board = DealtBoard::Deal(info.Value(), deal);
+    if (!board) return Fail(board.ErrorMessage());
+    BoardSolver solver;
+    BoardSolver::Options options;
+    options.nodeBudget = budget;
+    options.guidedTopLayer = level == 1;
+    const auto start = Clock::now();
+    const BoardSolver::Answer answer = solver.Solve(board.Value(), options);
+    const char* outcome = answer.outcome == BoardSolver::Outcome::Won    ? "won"
+                          : answer.outcome == BoardSolver::Outcome::Lost ? "lost"
+                                                                         : "unknown";
+    std::printf("level %d, deal %u: %s, %lld nodes, %.3f ms\n", level, deal, outcome,
+                static_cast<long long>(answer.nodes), Seconds(start) * 1000);
+    for (int tap : answer.taps) {
+        const DealtBoard::Tile& tile = board.Value().At(tap);
+        std::printf("  layer %d (%d, %d) face %d\n", tile.layer, tile.key.x, tile.key.y, tile.face);
+    }
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    CLI::App app{"Makes the levels of the game and measures their difficulty."};
+    app.require_subcommand(1);
+
+    CalibrateArgs calibrate;
+    CLI::App* calibrateCommand = app.add_subcommand("calibrate", "Choose every level's parameters (long)");
+    calibrateCommand->add_option("--out", calibrate.out, "Parameter table to write")->required();
+    calibrateCommand->add_option("--keep", calibrate.keep, "Table whose other levels are kept");
+    calibrateCommand->add_option("--first", calibrate.first, "First level to calibrate");
+    calibrateCommand->add_option("--last", calibrate.last, "Last level to calibrate");
+    calibrateCommand->add_option("--threads", calibrate.threads, "Threads");
+    calibrateCommand->add_option("--deals", calibrate.options.deals, "Deals of each final measurement");
+    calibrateCommand->add_option("--search-deals", calibrate.options.searchDeals, "Deals of each quick look");
+    calibrateCommand->add_option("--shapes", calibrate.options.shapes, "Shapes tried per level");
+    calibrateCommand->add_option("--seed", calibrate.options.seed, "Seed of the choices");
+    calibrateCommand->add_option("--budget", calibrate.options.nodeBudget, "Solver nodes per deal");
+    calibrateCommand->add_flag("--progress", calibrate.progress, "Draw a progress bar even off a terminal");
+
+    std::string params, settings, out, stamp;
+    bool progress = false;
+    CLI::App* generateCommand = app.add_subcommand("generate", "Write the sealed level files");
+    generateCommand->add_option("--params", params, "Parameter table")->required();
+    generateCommand->add_option("--settings", settings, "Build settings with the resource key")->required();
+    generateCommand->add_option("--out", out, "Folder that receives Level/NNNNN.txt")->required();
+    generateCommand->add_option("--stamp", stamp, "File to write when done, for the build");
+    generateCommand->add_flag("--progress", progress, "Draw a progress bar even off a terminal");
+
+    ReportArgs report;
+    CLI::App* reportCommand = app.add_subcommand("report", "Measure every level; write a CSV and a plot");
+    reportCommand->add_option("--params", report.params, "Parameter table")->required();
+    reportCommand->add_option("--csv", report.csv, "CSV of the figures")->required();
+    reportCommand->add_option("--png", report.png, "Plot of the difficulty curve");
+    reportCommand->add_option("--deals", report.deals, "Deals a level");
+    reportCommand->add_option("--threads", report.threads, "Threads");
+    reportCommand->add_option("--budget", report.budget, "Solver nodes per deal");
+    reportCommand->add_flag("--progress", report.progress, "Draw a progress bar even off a terminal");
+
+    std::string line;
+    int deals = 200;
+    std::int64_t budget = BoardSolver::Options{}.nodeBudget;
+    CLI::App* probeCommand = app.add_subcommand("probe", "Measure one line of parameters");
+    probeCommand->add_option("line", line, "A line of the table, tab-separated")->required();
+    probeCommand->add_option("--deals", deals, "Deals");
+    probeCommand->add_option("--budget", budget, "Solver nodes per deal");
+
+    int first = 1, count = 24, columns = 6;
+    CLI::App* previewCommand = app.add_subcommand("preview", "Draw level layouts into a PNG sheet");
+    previewCommand->add_option("--params", params, "Parameter table")->required();
+    previewCommand->add_option("--first", first, "First level");
+    previewCommand->add_option("--count", count, "Levels");
+    previewCommand->add_option("--columns", columns, "Levels a row");
+    previewCommand->add_option("--out", out, "PNG to write")->required();
+
+    int level = 1;
+    std::uint32_t deal = 1;
+    CLI::App* solveCommand = app.add_subcommand("solve", "Solve one deal of a level and print the taps");
+    solveCommand->add_option("--params", params, "Parameter table")->required();
+    solveCommand->add_option("--level", level, "Level");
+    solveCommand->add_option("--deal", deal, "Deal seed");
+    solveCommand->add_option("--budget", budget, "Solver nodes");
+
+    CLI11_PARSE(app, argc, argv);
+    if (*calibrateCommand) return Calibrate(calibrate);
+    if (*generateCommand) return Generate(params, settings, out, stamp, progress);
+    if (*reportCommand) return Report(report);
+    if (*probeCommand) return Probe(line, deals, budget);
+    if (*previewCommand) return Preview(params, first, count, columns, out);
+    if (*solveCommand) return Solve(params, level, deal, budget);
+    return 1;
+}

@@ -223,14 +223,12 @@ void GameWindow::Clear() {
         blockPools.Release(block);
     }
     m_Blocks.clear();
-    for (Cell* cell : m_Cells) {
+    auto park = [this](Cell* cell) {
         cell->Rtf()->SetParent(rtfCellContent.Get());
         cellPools.Release(cell);
-    }
-    for (Cell* cell : resultCells) {
-        cell->Rtf()->SetParent(rtfCellContent.Get());
-        cellPools.Release(cell);
-    }
+    };
+    std::for_each(m_Cells.begin(), m_Cells.end(), park);
+    std::for_each(resultCells.begin(), resultCells.end(), park);
     m_Cells.clear();
     resultCells.clear();
     moveCells.clear();
@@ -423,10 +421,7 @@ void GameWindow::AdjustResultPosition() {
 }
 
 void GameWindow::OnMoveToResultEnd(Cell& cell) {
-    if (auto action = std::move(cell.OnMoveToResultEndAction)) {
-        cell.OnMoveToResultEndAction = nullptr;
-        action();
-    }
+    RunMoveToResultEndAction(cell);
     auto at = std::find(resultCells.begin(), resultCells.end(), &cell);
     if (at == resultCells.end()) return;
     if (std::distance(resultCells.begin(), at) >= 2) {
@@ -496,7 +491,7 @@ void GameWindow::JudgeFailed() {
 }
 
 void GameWindow::ReleaseCell(Cell& cell) {
-    EndPendingHint(cell);
+    RunMoveToResultEndAction(cell);
     AdjustResultPosition();
     cell.Rtf()->SetParent(rtfCellContent.Get());
     cellPools.Release(&cell);
@@ -544,7 +539,7 @@ void GameWindow::Undo() {
     Cell& cell = *moveCells.back();
     moveCells.pop_back();
     Erase(resultCells, &cell);
-    EndPendingHint(cell);
+    RunMoveToResultEndAction(cell);
     m_Cells.push_back(&cell);
     cell.MoveToBlock(*m_Blocks[cell.BlockId()], [this](Cell&) {
         AdjustResultPosition();
@@ -552,7 +547,7 @@ void GameWindow::Undo() {
     });
 }
 
-void GameWindow::EndPendingHint(Cell& cell) {
+void GameWindow::RunMoveToResultEndAction(Cell& cell) {
     if (auto action = std::move(cell.OnMoveToResultEndAction)) {
         cell.OnMoveToResultEndAction = nullptr;
         action();
@@ -581,10 +576,14 @@ bool GameWindow::CanRemove() const {
     const std::size_t count = resultCells.size();
     if (count >= ResultLimit) return false;
     if (count != ResultLimit - 1) return true;
+    return FirstPairFace().has_value();
+}
+
+std::optional<int> GameWindow::FirstPairFace() const {
     for (auto a = resultCells.begin(); a != resultCells.end(); ++a)
         for (auto b = std::next(a); b != resultCells.end(); ++b)
-            if ((*a)->Id() == (*b)->Id()) return true;
-    return false;
+            if ((*a)->Id() == (*b)->Id()) return (*a)->Id();
+    return std::nullopt;
 }
 
 // A tween sequence rather than a coroutine: showing the window again (the end of a pause) stops the
@@ -596,7 +595,7 @@ void GameWindow::Remind(std::vector<Cell*> cells) {
         sequence.AppendInterval(RemindInterval).AppendCallback([this, cell] {
             // An undo or a refresh in between may have changed the board; only tiles still on it are played.
             if (std::find(m_Cells.begin(), m_Cells.end(), cell) == m_Cells.end())
-                EndPendingHint(*cell);
+                RunMoveToResultEndAction(*cell);
             else
                 PutIntoResult(*cell);
         });
@@ -612,15 +611,14 @@ std::vector<Cell*> GameWindow::FindRemind() {
         return list;
     };
     if (resultCells.size() == ResultLimit - 1) {
-        for (auto a = resultCells.begin(); a != resultCells.end(); ++a)
-            for (auto b = std::next(a); b != resultCells.end(); ++b)
-                if ((*a)->Id() == (*b)->Id()) {
-                    std::vector<Cell*> list = boardCellsOf((*a)->Id());
-                    if (list.empty()) return {};
-                    return {list.front()};
-                }
-        Dbg::LogError("Could not find correct cell");
-        return {};
+        const std::optional<int> pair = FirstPairFace();
+        if (!pair) {
+            Dbg::LogError("Could not find correct cell");
+            return {};
+        }
+        std::vector<Cell*> list = boardCellsOf(*pair);
+        if (list.empty()) return {};
+        return {list.front()};
     }
     if (!resultCells.empty()) {
         const int face = resultCells.front()->Id();

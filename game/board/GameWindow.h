@@ -132,8 +132,11 @@ private:
     void GameFailed();
     void Remind(std::vector<Cell*> cells);
     void RemoveFromBar(Cell& cell);
-    // Ends a hint whose last tile will never land (sent back, or gone before it landed).
-    void EndPendingHint(Cell& cell);
+    // Runs the tile's one-shot landing action: at its landing, or when that landing will never come
+    // (sent back by undo, or gone from the board before a hint could play it).
+    void RunMoveToResultEndAction(Cell& cell);
+    // The face of the first two bar tiles that share one, from the left.
+    std::optional<int> FirstPairFace() const;
     // The seed of the next shuffle: none unless a deal seed was set.
     std::optional<int> NextSeed();
 

@@ -180,11 +180,12 @@ void GameWindow::Init() {
 }
 
 bool GameWindow::LoadLevel(int level) {
-    engine::Result<LevelInfo> read = LevelFile::Load(level, [](const std::string& path) -> engine::Result<std::string> {
-        std::shared_ptr<TextAsset> text = ResourceManager::LoadResource<TextAsset>(path, false, false);
-        if (!text) return engine::Error{"the package has no level file " + path};
-        return text->Text;
-    });
+    engine::Result<LevelInfo> read =
+        LevelFile::Load(level, [](const std::string& path) -> engine::Result<std::string> {
+            std::shared_ptr<TextAsset> text = ResourceManager::LoadResource<TextAsset>(path, false, false);
+            if (!text) return engine::Error{"the package has no level file " + path};
+            return text->Text;
+        });
     if (!read) {
         ShowLoadError(read.ErrorMessage());
         return false;
@@ -711,7 +712,8 @@ void GameWindow::Update() {
     if (leftWatchBoxVideoTime > 0) {
         leftWatchBoxVideoTime -= engine::Time::UnscaledDeltaTime();
         if (leftWatchBoxVideoTime <= 0) RefreshBox();
-        if (txtBoxTime) txtBoxTime->SetText(Extensions::ToShortTimeString(std::max(0.0f, leftWatchBoxVideoTime)));
+        if (txtBoxTime)
+            txtBoxTime->SetText(Extensions::ToShortTimeString(std::max(0.0f, leftWatchBoxVideoTime)));
     }
 }
 

@@ -5,16 +5,16 @@
 
 #include <cstdint>
 #include <list>
-#include <random>
 #include <optional>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "engine/anim/Animator.h"
-#include "engine/tween/Tween.h"
 #include "engine/core/Ref.h"
 #include "engine/math/Vector2.h"
 #include "engine/scene/Node.h"
+#include "engine/tween/Tween.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/EventHandlers.h"
 #include "engine/ui/Slider.h"

@@ -2,7 +2,6 @@
 
 #include <chrono>
 #include <iostream>
-#include <thread>
 
 #include "engine/app/AppOptions.h"
 #include "engine/app/Application.h"
@@ -109,18 +108,7 @@ engine::Result<void> GameBoot::Prepare() {
 // The frames of the load are not counted by --frames, so a headless run shows the same board at the same
 // frame on any machine, however long the bundles take to read and build.
 engine::Result<void> GameBoot::WaitForBundles() {
-    const auto start = std::chrono::steady_clock::now();
-    while (!AssetBundleManager::Instance().IsInited()) {
-        if (app->Loop().QuitRequested()) return engine::Error{"quit while the bundles were loading"};
-        if (std::chrono::steady_clock::now() - start > BundleTimeout)
-            return engine::Error{"the bundles did not load within " + std::to_string(BundleTimeout.count()) +
-                                 " s (see the log above)"};
-        app->Loop().RunFrame();
-        // Headless frames run on a fake clock as fast as they can; the reads and builds need real time on
-        // other threads.
-        if (appOptions.Headless()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return {};
+    return AssetBundleManager::Instance().RunUntilInited(app->Loop(), appOptions.Headless(), BundleTimeout);
 }
 
 void GameBoot::Frame() {

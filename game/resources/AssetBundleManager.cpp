@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <filesystem>
+#include <thread>
 #include <utility>
 
 #include "engine/core/Result.h"
@@ -26,6 +27,20 @@ using BuildResult = engine::Result<std::shared_ptr<AssetBundle>>;
 void AssetBundleManager::Configure(engine::HttpClient& httpClient, const GameSettings& settings) {
     client = &httpClient;
     bundlePrefixLength = settings.BundlePrefixLength;
+}
+
+engine::Result<void> AssetBundleManager::RunUntilInited(engine::MainLoop& loop, bool headless,
+                                                        std::chrono::seconds limit) {
+    const auto start = std::chrono::steady_clock::now();
+    while (!IsInited()) {
+        if (loop.QuitRequested()) return engine::Error{"quit while the bundles were loading"};
+        if (std::chrono::steady_clock::now() - start > limit)
+            return engine::Error{"the bundles did not load within " + std::to_string(limit.count()) +
+                                 " s (see the log above)"};
+        loop.RunFrame();
+        if (headless) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return {};
 }
 
 void AssetBundleManager::Load() {

@@ -5,10 +5,13 @@
 // join the sprite library. Bundles stay loaded for the rest of the run; a failed one is logged and never
 // retried.
 
+#include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/app/MainLoop.h"
+#include "engine/core/Result.h"
 #include "engine/coro/Task.h"
 #include "engine/net/HttpClient.h"
 #include "engine/net/HttpRequest.h"
@@ -25,6 +28,10 @@ public:
     // Starts the loading sequence on this component; later calls do nothing.
     void Load();
     bool IsInited() const { return isUIInited && isWindowsInited && isMaterialsInited; }
+    // Runs frames of `loop` until the bundles are in, for a program that needs them before its own first
+    // frame. Headless frames wait a millisecond each: the reads and builds need real time on other
+    // threads. An error once `limit` of real time has passed or the loop is asked to quit.
+    engine::Result<void> RunUntilInited(engine::MainLoop& loop, bool headless, std::chrono::seconds limit);
     bool IsUIInited() const { return isUIInited; }
     bool IsWindowsInited() const { return isWindowsInited; }
     bool IsMaterialsInited() const { return isMaterialsInited; }

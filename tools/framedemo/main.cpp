@@ -10,7 +10,6 @@
 #include <iostream>
 #include <memory>
 #include <string>
-#include <thread>
 
 #include <CLI/CLI.hpp>
 
@@ -138,12 +137,7 @@ int main(int argc, char** argv) {
         client.Poll();
         switch (step) {
             case Step::Loading:
-                if (!bundles.IsInited()) {
-                    // Headless frames run on a fake clock as fast as they can; the bundle reads and builds
-                    // need real time on other threads.
-                    if (options.Headless()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-                    return;
-                }
+                if (!bundles.IsInited()) return;
                 std::cout << "framedemo: bundles inited after " << engine::Time::FrameCount() - loadStartFrame
                           << " frames, "
                           << std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() -
@@ -172,10 +166,10 @@ int main(int argc, char** argv) {
 
     // The frames asked for on the command line count from the end of loading, so that a slow machine (or
     // a sanitizer build) still shows the windows; loading itself gets a limit in real time.
-    constexpr auto LoadLimit = std::chrono::seconds(30);
-    while (step == Step::Loading && !app.Loop().QuitRequested() &&
-           std::chrono::steady_clock::now() - loadStart < LoadLimit)
-        app.Loop().RunFrame();
+    if (engine::Result<void> loaded =
+            bundles.RunUntilInited(app.Loop(), options.Headless(), std::chrono::seconds(30));
+        !loaded)
+        std::cerr << "framedemo: " << loaded.ErrorMessage() << '\n';
 
     int exitCode = app.Run();
     std::cout << "framedemo: package " << package.string() << " holds " << FolderSize(package) << " bytes\n";

@@ -14,62 +14,62 @@ struct InputState {
     KeyboardHint keyboard = KeyboardHint::Default;
 };
 
-InputState state;
+InputState inputState;
 
 }  // namespace
 
 const std::vector<PointerEvent>& Input::PointerEvents() {
-    return state.pointerEvents;
+    return inputState.pointerEvents;
 }
 Vector2 Input::PointerPosition() {
-    return state.pointerPosition;
+    return inputState.pointerPosition;
 }
 bool Input::PointerHeld() {
-    return state.pointerHeld;
+    return inputState.pointerHeld;
 }
 bool Input::BackPressed() {
-    return state.back;
+    return inputState.back;
 }
 const std::string& Input::TypedText() {
-    return state.text;
+    return inputState.text;
 }
 const std::vector<EditKey>& Input::EditKeys() {
-    return state.editKeys;
+    return inputState.editKeys;
 }
 
 void Input::RequestTextInput(bool active, KeyboardHint hint) {
-    state.textInput = active;
-    state.keyboard = hint;
+    inputState.textInput = active;
+    inputState.keyboard = hint;
 }
 bool Input::TextInputRequested() {
-    return state.textInput;
+    return inputState.textInput;
 }
 KeyboardHint Input::RequestedKeyboard() {
-    return state.keyboard;
+    return inputState.keyboard;
 }
 
 void Input::BeginFrame() {
-    state.pointerEvents.clear();
-    state.back = false;
-    state.text.clear();
-    state.editKeys.clear();
+    inputState.pointerEvents.clear();
+    inputState.back = false;
+    inputState.text.clear();
+    inputState.editKeys.clear();
 }
 
 void Input::AddPointerEvent(PointerEventType type, Vector2 position) {
-    state.pointerEvents.push_back({type, position});
-    state.pointerPosition = position;
-    if (type == PointerEventType::Down) state.pointerHeld = true;
-    if (type == PointerEventType::Up) state.pointerHeld = false;
+    inputState.pointerEvents.push_back({type, position});
+    inputState.pointerPosition = position;
+    if (type == PointerEventType::Down) inputState.pointerHeld = true;
+    if (type == PointerEventType::Up) inputState.pointerHeld = false;
 }
 
 void Input::AddBack() {
-    state.back = true;
+    inputState.back = true;
 }
 void Input::AddText(const std::string& utf8) {
-    state.text += utf8;
+    inputState.text += utf8;
 }
 void Input::AddEditKey(EditKey key) {
-    state.editKeys.push_back(key);
+    inputState.editKeys.push_back(key);
 }
 
 }  // namespace engine

@@ -11,32 +11,33 @@ struct ScreenState {
     bool safeAreaSet = false;
 };
 
-ScreenState state;
+ScreenState screenState;
 
 }  // namespace
 
 int Screen::Width() {
-    return state.width;
+    return screenState.width;
 }
 int Screen::Height() {
-    return state.height;
+    return screenState.height;
 }
 float Screen::Dpi() {
-    return state.dpi;
+    return screenState.dpi;
 }
 Rect Screen::SafeArea() {
-    return state.safeAreaSet ? state.safeArea : Rect{0, 0, float(state.width), float(state.height)};
+    return screenState.safeAreaSet ? screenState.safeArea
+                                   : Rect{0, 0, float(screenState.width), float(screenState.height)};
 }
 
 void Screen::Set(int width, int height, float dpi) {
-    state.width = width;
-    state.height = height;
-    state.dpi = dpi;
+    screenState.width = width;
+    screenState.height = height;
+    screenState.dpi = dpi;
 }
 
 void Screen::SetSafeArea(Rect area) {
-    state.safeArea = area;
-    state.safeAreaSet = true;
+    screenState.safeArea = area;
+    screenState.safeAreaSet = true;
 }
 
 }  // namespace engine

@@ -66,13 +66,15 @@ size_t Receive(char* data, size_t size, size_t count, void* into) {
 
 struct HttpClient::Transfer {
     std::shared_ptr<HttpRequest> request;
-    Scheme scheme;
+    // A flag, not the Scheme: in a batched build this file is not the main file, and the compiler then
+    // refuses a class member whose type is private to a source file.
+    bool fromFile;
     CURL* easy = curl_easy_init();
     curl_slist* headers = nullptr;
     std::string received;
     char errorText[CURL_ERROR_SIZE] = {};
 
-    Transfer(std::shared_ptr<HttpRequest> of, Scheme by) : request(std::move(of)), scheme(by) {}
+    Transfer(std::shared_ptr<HttpRequest> of, bool file) : request(std::move(of)), fromFile(file) {}
     ~Transfer() {
         curl_easy_cleanup(easy);
         curl_slist_free_all(headers);
@@ -85,7 +87,7 @@ struct HttpClient::Transfer {
     }
 
     Outcome Conclude(CURLcode result) {
-        if (scheme == Scheme::File) {
+        if (fromFile) {
             if (result == CURLE_OK) return {request, 200, std::move(received), {}};
             return {request, 404, {}, Describe(result)};
         }
@@ -159,7 +161,7 @@ std::optional<HttpClient::Outcome> HttpClient::Start(const std::shared_ptr<HttpR
     for (auto& [name, value] : request->headers)
         if (!HeaderIsClean(name, value)) return refuse(0, "the header \"" + name + "\" is malformed");
 
-    auto transfer = std::make_unique<Transfer>(request, scheme);
+    auto transfer = std::make_unique<Transfer>(request, scheme == Scheme::File);
     CURL* easy = transfer->easy;
     if (!easy) return refuse(0, "out of memory");
 

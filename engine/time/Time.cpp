@@ -21,66 +21,67 @@ struct TimeState {
     double unscaledTime = 0;
 };
 
-TimeState state;
+TimeState timeState;
 
 }  // namespace
 
 float Time::DeltaTime() {
-    return state.deltaTime;
+    return timeState.deltaTime;
 }
 float Time::UnscaledDeltaTime() {
-    return state.unscaledDeltaTime;
+    return timeState.unscaledDeltaTime;
 }
 float Time::FixedDeltaTime() {
-    return state.fixedDeltaTime;
+    return timeState.fixedDeltaTime;
 }
 void Time::SetFixedDeltaTime(float seconds) {
-    state.fixedDeltaTime = seconds;
+    timeState.fixedDeltaTime = seconds;
 }
 float Time::MaximumDeltaTime() {
-    return state.maximumDeltaTime;
+    return timeState.maximumDeltaTime;
 }
 void Time::SetMaximumDeltaTime(float seconds) {
-    state.maximumDeltaTime = seconds;
+    timeState.maximumDeltaTime = seconds;
 }
 float Time::TimeScale() {
-    return state.timeScale;
+    return timeState.timeScale;
 }
 void Time::SetTimeScale(float scale) {
-    state.timeScale = std::max(0.0f, scale);
+    timeState.timeScale = std::max(0.0f, scale);
 }
 int Time::FrameCount() {
-    return state.frameCount;
+    return timeState.frameCount;
 }
 double Time::GameTime() {
-    return state.gameTime;
+    return timeState.gameTime;
 }
 double Time::UnscaledTime() {
-    return state.unscaledTime;
+    return timeState.unscaledTime;
 }
 
 double Time::RealtimeSinceStartup() {
-    return state.clock ? state.clock->Now() - state.startTime : 0;
+    return timeState.clock ? timeState.clock->Now() - timeState.startTime : 0;
 }
 
 void Time::Start(const Clock& clock) {
-    float fixed = state.fixedDeltaTime, maximum = state.maximumDeltaTime;
-    state = TimeState{};
-    state.fixedDeltaTime = fixed;
-    state.maximumDeltaTime = maximum;
-    state.clock = &clock;
-    state.startTime = state.lastFrameTime = clock.Now();
+    float fixed = timeState.fixedDeltaTime, maximum = timeState.maximumDeltaTime;
+    timeState = TimeState{};
+    timeState.fixedDeltaTime = fixed;
+    timeState.maximumDeltaTime = maximum;
+    timeState.clock = &clock;
+    timeState.startTime = timeState.lastFrameTime = clock.Now();
 }
 
 void Time::BeginFrame() {
-    double now = state.clock ? state.clock->Now() : state.lastFrameTime;
-    double raw = std::max(0.0, now - state.lastFrameTime);
-    state.lastFrameTime = now;
-    state.unscaledDeltaTime = static_cast<float>(raw);
-    state.deltaTime = std::min(state.unscaledDeltaTime, state.maximumDeltaTime) * state.timeScale;
-    state.gameTime += state.deltaTime;
-    state.unscaledTime += state.unscaledDeltaTime;
-    ++state.frameCount;
+    double now = timeState.clock ? timeState.clock->Now() : timeState.lastFrameTime;
+    double raw = std::max(0.0, now - timeState.lastFrameTime);
+    timeState.lastFrameTime = now;
+    timeState.unscaledDeltaTime = static_cast<float>(raw);
+    timeState.deltaTime =
+        std::min(timeState.unscaledDeltaTime, timeState.maximumDeltaTime) * timeState.timeScale;
+    timeState.gameTime += timeState.deltaTime;
+    timeState.unscaledTime += timeState.unscaledDeltaTime;
+    ++timeState.frameCount;
 }
 
 }  // namespace engine

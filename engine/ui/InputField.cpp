@@ -63,7 +63,7 @@ bool IsControl(char32_t c) {
     return c < 0x20 || (c >= 0x7F && c < 0xA0);
 }
 
-bool IsSpace(char32_t c) {
+bool IsBlank(char32_t c) {
     return c == ' ' || c == 0xA0 || c == 0x3000 || (c >= 0x2000 && c <= 0x200A);
 }
 
@@ -202,7 +202,7 @@ std::string InputField::Accepted(std::string_view raw, int room) const {
             ++at;
             continue;
         }
-        if (!IsControl(c) && !(contentType == ContentType::Email && IsSpace(c))) {
+        if (!IsControl(c) && !(contentType == ContentType::Email && IsBlank(c))) {
             accepted.append(raw.substr(at, length));
             if (room > 0) --room;
         }

@@ -38,7 +38,7 @@ std::chrono::year_month_day CalendarDate(std::int64_t ticks) {
 }
 
 // A cursor over the text being parsed; every reader fails by returning false and leaves the rest unread.
-struct Reader {
+struct TextCursor {
     std::string_view text;
 
     bool Digits(std::size_t count, int& value) {
@@ -193,7 +193,7 @@ std::string DateTime::ToString() const {
 }
 
 engine::Result<DateTime> DateTime::Parse(std::string_view text) {
-    Reader reader{Trimmed(text)};
+    TextCursor reader{Trimmed(text)};
     int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
     std::int64_t fraction = 0;
     bool ok = reader.Digits(4, year) && reader.Literal('-') && reader.Digits(2, month) &&

@@ -9,17 +9,14 @@
 #include "engine/render/Bitmap.h"
 #include "engine/render/PngFile.h"
 #include "engine/scene/NodeTree.h"
+#include "game/resources/ZipHandles.h"
 
 namespace {
 
-using Entries = std::map<std::string, std::vector<std::uint8_t>, std::less<>>;
+using BundleEntries = std::map<std::string, std::vector<std::uint8_t>, std::less<>>;
 
 // Far beyond any real entry; a damaged size field must not ask for gigabytes.
 constexpr zip_uint64_t MaxEntrySize = 256u << 20;
-
-struct ZipDiscard {
-    void operator()(zip_t* archive) const { zip_discard(archive); }
-};
 
 engine::Result<std::vector<std::uint8_t>> ReadEntry(zip_t* archive, zip_uint64_t index,
                                                     const zip_stat_t& stat) {
@@ -41,7 +38,7 @@ engine::Result<std::vector<std::uint8_t>> ReadEntry(zip_t* archive, zip_uint64_t
     return bytes;
 }
 
-engine::Result<Entries> ReadArchive(std::span<const std::uint8_t> archive) {
+engine::Result<BundleEntries> ReadArchive(std::span<const std::uint8_t> archive) {
     zip_error_t error;
     zip_error_init(&error);
     zip_source_t* source = zip_source_buffer_create(archive.data(), archive.size(), 0, &error);
@@ -55,7 +52,7 @@ engine::Result<Entries> ReadArchive(std::span<const std::uint8_t> archive) {
     }
     zip_error_fini(&error);
 
-    Entries entries;
+    BundleEntries entries;
     const zip_int64_t count = zip_get_num_entries(zip.get(), 0);
     for (zip_int64_t i = 0; i < count; ++i) {
         const auto index = static_cast<zip_uint64_t>(i);
@@ -94,11 +91,11 @@ engine::Result<std::shared_ptr<AssetBundle>> AssetBundle::Build(std::string name
                                                                 std::span<const std::uint8_t> archive) {
     const std::string where = "Bundle \"" + name + "\": ";
     if (archive.empty()) return engine::Error{where + "the file is empty"};
-    engine::Result<Entries> entries = ReadArchive(archive);
+    engine::Result<BundleEntries> entries = ReadArchive(archive);
     if (!entries) return engine::Error{where + entries.ErrorMessage()};
 
     std::shared_ptr<AssetBundle> bundle(new AssetBundle(std::move(name)));
-    Entries& all = entries.Value();
+    BundleEntries& all = entries.Value();
     for (auto& [entryName, bytes] : all) {
         if (entryName.ends_with(".json")) {
             const std::string stem = Stem(entryName, ".json");

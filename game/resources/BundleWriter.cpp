@@ -7,18 +7,12 @@
 #include <memory>
 
 #include "game/resources/BundlePrefix.h"
+#include "game/resources/ZipHandles.h"
 
 namespace {
 
 // 2000-01-01 00:00:00 UTC: every entry carries this time instead of the moment of the build.
 constexpr std::time_t EntryTime = 946684800;
-
-struct ZipDiscard {
-    void operator()(zip_t* archive) const { zip_discard(archive); }
-};
-struct SourceFree {
-    void operator()(zip_source_t* source) const { zip_source_free(source); }
-};
 
 std::string Describe(zip_error_t& error) {
     std::string text = zip_error_strerror(&error);
@@ -54,7 +48,7 @@ engine::Result<std::vector<std::uint8_t>> BundleWriter::Write(std::span<const En
 
     zip_error_t error;
     zip_error_init(&error);
-    std::unique_ptr<zip_source_t, SourceFree> output(zip_source_buffer_create(nullptr, 0, 0, &error));
+    std::unique_ptr<zip_source_t, ZipSourceFree> output(zip_source_buffer_create(nullptr, 0, 0, &error));
     if (!output) return engine::Error{"cannot start an archive: " + Describe(error)};
     // The archive releases its source when it closes; the bytes are read from it afterwards.
     zip_source_keep(output.get());

@@ -4,10 +4,10 @@
 #include <array>
 #include <bit>
 
+#include "tools/levelgen/BarRules.h"
+
 namespace {
 
-constexpr int BarLimit = 7;
-constexpr int Triple = 3;
 // Probes of the table before a new entry replaces an old one.
 constexpr int Probes = 4;
 

@@ -14,7 +14,7 @@ using engine::Color;
 
 constexpr Color Paper = Color::FromBytes(250, 250, 247);
 constexpr Color Ink = Color::FromBytes(40, 40, 48);
-constexpr Color Grid = Color::FromBytes(222, 222, 218);
+constexpr Color GridColor = Color::FromBytes(222, 222, 218);
 constexpr Color TargetColor = Color::FromBytes(150, 150, 150);
 constexpr Color PlayerColor = Color::FromBytes(33, 102, 172);
 constexpr Color PropsColor = Color::FromBytes(230, 130, 20);
@@ -36,14 +36,14 @@ void Frame(PlotCanvas& canvas, const Panel& panel, const std::string& title, int
     canvas.Text(title, panel.left, panel.top - 34, 20, Ink);
     for (int i = 0; i <= 4; ++i) {
         const double share = i / 4.0;
-        canvas.Line(panel.left, panel.Y(share), panel.left + panel.width, panel.Y(share), 1, Grid);
+        canvas.Line(panel.left, panel.Y(share), panel.left + panel.width, panel.Y(share), 1, GridColor);
         char label[8];
         std::snprintf(label, sizeof label, "%d%%", i * 25);
         canvas.Text(label, panel.left - 8, panel.Y(share) - 9, 14, Ink, engine::HorizontalAlignment::Right);
     }
     for (int level = xStep * ((panel.firstLevel + xStep - 1) / xStep); level <= panel.lastLevel;
          level += xStep) {
-        canvas.Line(panel.X(level), panel.top, panel.X(level), panel.top + panel.height, 1, Grid);
+        canvas.Line(panel.X(level), panel.top, panel.X(level), panel.top + panel.height, 1, GridColor);
         canvas.Text(std::to_string(level), panel.X(level), panel.top + panel.height + 6, 14, Ink,
                     engine::HorizontalAlignment::Center);
     }

@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "game/board/FaceAllotment.h"
+#include "tools/levelgen/BarRules.h"
 #include "tools/levelgen/SeededRandom.h"
 
 namespace {
@@ -20,7 +21,6 @@ using Shape = LevelParams::Shape;
 // three faces always hold a set.
 constexpr int FirstPlayLevel = 1;
 constexpr int MaxFirstPlayFaces = 3;
-constexpr int Triple = 3;
 
 // `cols` columns and `rows` rows one tile apart, centred on the board: a grid of an even count lies
 // half a tile off the centre, so grids of sizes n and n - 1 overlap by half a tile.

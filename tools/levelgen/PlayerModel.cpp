@@ -6,11 +6,9 @@
 
 #include "game/board/BoardBot.h"
 #include "game/localization/Extensions.h"
+#include "tools/levelgen/BarRules.h"
 
 namespace {
-
-constexpr int BarLimit = 7;
-constexpr int Triple = 3;
 
 // The board and bar of one game in play.
 struct Table {

@@ -9,6 +9,8 @@
 struct SynthBuffer {
     static constexpr int SampleRate = 44100;
 
+    static std::int64_t ToSamples(double seconds) { return std::llround(seconds * SampleRate); }
+
     int channels = 1;
     std::vector<float> samples;
 

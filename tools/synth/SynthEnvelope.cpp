@@ -6,10 +6,6 @@
 
 namespace {
 
-std::int64_t ToSamples(double seconds) {
-    return std::llround(seconds * SynthBuffer::SampleRate);
-}
-
 // Falls fast at first and flattens out at the end, as a struck or released sound fades to the ear.
 double EaseOut(double from, double to, double progress) {
     double remaining = 1 - progress;
@@ -19,10 +15,10 @@ double EaseOut(double from, double to, double progress) {
 }  // namespace
 
 SynthEnvelope::SynthEnvelope(double attack, double decay, double sustain_, double release)
-    : attackSamples(ToSamples(attack)),
-      decaySamples(ToSamples(decay)),
+    : attackSamples(SynthBuffer::ToSamples(attack)),
+      decaySamples(SynthBuffer::ToSamples(decay)),
       sustain(sustain_),
-      releaseSamples(ToSamples(release)) {}
+      releaseSamples(SynthBuffer::ToSamples(release)) {}
 
 double SynthEnvelope::Level(std::int64_t sample, std::int64_t noteOff) const {
     if (sample < 0) return 0;

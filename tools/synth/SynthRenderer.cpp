@@ -18,18 +18,14 @@ namespace {
 constexpr double FadeInSeconds = 0.002;
 constexpr double FadeOutSeconds = 0.01;
 
-std::int64_t ToSamples(double seconds) {
-    return std::llround(seconds * SynthBuffer::SampleRate);
-}
-
 double CentsToRatio(double cents) {
     return std::pow(2.0, cents / 1200);
 }
 
 void Fade(SynthBuffer& buffer) {
     std::int64_t frames = buffer.Frames();
-    std::int64_t fadeIn = std::min(ToSamples(FadeInSeconds), frames);
-    std::int64_t fadeOut = std::min(ToSamples(FadeOutSeconds), frames);
+    std::int64_t fadeIn = std::min(SynthBuffer::ToSamples(FadeInSeconds), frames);
+    std::int64_t fadeOut = std::min(SynthBuffer::ToSamples(FadeOutSeconds), frames);
     for (std::int64_t f = 0; f < frames; ++f) {
         double gain = 1;
         if (f < fadeIn) gain = static_cast<double>(f) / static_cast<double>(fadeIn);
@@ -52,7 +48,8 @@ void Normalise(SynthBuffer& buffer, double peakDecibels) {
 SynthBuffer SynthRenderer::Render(const SynthRecipe& recipe) {
     SynthBuffer mix;
     mix.channels = recipe.channels;
-    mix.samples.assign(static_cast<std::size_t>(ToSamples(recipe.duration) * recipe.channels), 0.0f);
+    mix.samples.assign(static_cast<std::size_t>(SynthBuffer::ToSamples(recipe.duration) * recipe.channels),
+                       0.0f);
     if (mix.samples.empty()) return mix;
     for (std::size_t v = 0; v < recipe.voices.size(); ++v) MixVoice(recipe, v, mix);
     SynthLimiter::Apply(mix, recipe.loop);
@@ -86,8 +83,8 @@ void SynthRenderer::MixVoice(const SynthRecipe& recipe, std::size_t voiceIndex, 
     }
 
     const std::int64_t frames = mix.Frames();
-    const std::int64_t start = ToSamples(voice.start);
-    const std::int64_t noteOff = ToSamples(voice.length);
+    const std::int64_t start = SynthBuffer::ToSamples(voice.start);
+    const std::int64_t noteOff = SynthBuffer::ToSamples(voice.length);
     const std::int64_t total = noteOff + instrument.envelope.ReleaseSamples();
     const double glideRatio = voice.frequency > 0 ? voice.glideTo / voice.frequency : 1;
     const double gain = instrument.gain * voice.gain;

@@ -6,15 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "tests/engine/storage/FileText.h"
 #include "tests/engine/storage/TemporaryFolder.h"
 
 namespace engine {
 namespace {
-
-void WriteFile(const std::filesystem::path& file, const std::string& text) {
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    out << text;
-}
 
 const char* kValid = R"({
   "parameters": ["show", "hide"],

@@ -27,7 +27,7 @@ public:
     }
 };
 
-std::vector<int> Rgba(const Bitmap& bitmap, int x, int y) {
+std::vector<int> PixelAt(const Bitmap& bitmap, int x, int y) {
     const std::uint8_t* p = bitmap.Pixel(x, y);
     return {p[0], p[1], p[2], p[3]};
 }
@@ -75,8 +75,8 @@ TEST_F(HeadlessBackendTest, DrawsTheCanvasesThenTheOverlaysAndSavesTheFrame) {
     ASSERT_TRUE(frame.Ok()) << frame.ErrorMessage();
     ASSERT_EQ(frame.Value().Width(), 64);
     ASSERT_EQ(frame.Value().Height(), 32);
-    EXPECT_EQ(Rgba(frame.Value(), 8, 16), (std::vector<int>{0, 255, 0, 255}));
-    EXPECT_EQ(Rgba(frame.Value(), 40, 16), (std::vector<int>{255, 0, 0, 255}));
+    EXPECT_EQ(PixelAt(frame.Value(), 8, 16), (std::vector<int>{0, 255, 0, 255}));
+    EXPECT_EQ(PixelAt(frame.Value(), 40, 16), (std::vector<int>{255, 0, 0, 255}));
 }
 
 TEST_F(HeadlessBackendTest, ScreenshotToAnUnwritablePathIsAnError) {

@@ -8,7 +8,6 @@
 namespace engine {
 namespace {
 
-using testing::LifecycleRecorder;
 using Journal = std::vector<std::string>;
 
 TEST(ComponentLifecycleTest, AddedComponentWakesAtOnceAndStartsBeforeItsFirstUpdate) {
@@ -88,8 +87,7 @@ protected:
     void Update() override {
         if (victim) Destroy(victim);
         victim = nullptr;
-        if (created++ == 0)
-            GetNode()->AddChild("Spawned")->AddComponent<testing::LifecycleRecorder>(journal, "new");
+        if (created++ == 0) GetNode()->AddChild("Spawned")->AddComponent<LifecycleRecorder>(journal, "new");
     }
 };
 

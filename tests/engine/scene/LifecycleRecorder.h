@@ -6,7 +6,7 @@
 
 #include "engine/scene/Component.h"
 
-namespace engine::testing {
+namespace engine {
 
 class LifecycleRecorder : public Component {
 public:
@@ -31,4 +31,4 @@ private:
     }
 };
 
-}  // namespace engine::testing
+}  // namespace engine

@@ -38,7 +38,7 @@ private:
 };
 
 // In these paths "@" stands for the test's temporary folder.
-struct Case {
+struct DirectoryCase {
     std::string name;
     std::optional<std::string> dataHome;
     std::optional<std::string> home;
@@ -46,11 +46,11 @@ struct Case {
     std::optional<std::string> expected;
 };
 
-void PrintTo(const Case& c, std::ostream* out) {
+void PrintTo(const DirectoryCase& c, std::ostream* out) {
     *out << c.name;
 }
 
-const Case Cases[] = {
+const DirectoryCase Cases[] = {
     {"OverrideWins", "@/xdg", "@/home", "@/custom/data", "@/custom/data"},
     {"OverrideNeedsNoEnvironment", std::nullopt, std::nullopt, "@/custom", "@/custom"},
     {"DataHome", "@/xdg", "@/home", "", "@/xdg/TileGame"},
@@ -61,7 +61,7 @@ const Case Cases[] = {
     {"BothEmpty", "", "", "", std::nullopt},
 };
 
-class DataDirectoryTest : public testing::TestWithParam<Case> {
+class DataDirectoryTest : public testing::TestWithParam<DirectoryCase> {
 protected:
     std::string Expand(const std::string& path) const {
         return path.starts_with("@") ? folder.Path().string() + path.substr(1) : path;
@@ -74,7 +74,7 @@ protected:
 };
 
 TEST_P(DataDirectoryTest, ChoosesAndCreatesTheFolder) {
-    const Case& c = GetParam();
+    const DirectoryCase& c = GetParam();
     EnvironmentVariable dataHome("XDG_DATA_HOME", Expand(c.dataHome));
     EnvironmentVariable home("HOME", Expand(c.home));
 
@@ -93,7 +93,7 @@ TEST_P(DataDirectoryTest, ChoosesAndCreatesTheFolder) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Environments, DataDirectoryTest, testing::ValuesIn(Cases),
-                         [](const testing::TestParamInfo<Case>& named) { return named.param.name; });
+                         [](const testing::TestParamInfo<DirectoryCase>& named) { return named.param.name; });
 
 class DataDirectoryFolderTest : public testing::Test {
 protected:

@@ -40,7 +40,7 @@ std::string LongText() {
     return text;
 }
 
-const std::vector<NamedValue>& Values() {
+const std::vector<NamedValue>& SampleValues() {
     static const std::vector<NamedValue> values = {
         {"IntZero", std::int32_t(0)},
         {"IntOne", std::int32_t(1)},
@@ -176,10 +176,10 @@ TEST_P(KeyValueStoreTest, AbsentKeyReadsAsTheDefault) {
 }
 
 TEST_P(KeyValueStoreTest, EveryValueReadsBackAsStoredAndOnlyAsItsType) {
-    for (const NamedValue& v : Values()) Set(*store, v.name, v.value);
-    for (const NamedValue& v : Values()) ExpectHolds(*store, v.name, v.value);
+    for (const NamedValue& v : SampleValues()) Set(*store, v.name, v.value);
+    for (const NamedValue& v : SampleValues()) ExpectHolds(*store, v.name, v.value);
     Reopen();
-    for (const NamedValue& v : Values()) ExpectHolds(*store, v.name, v.value);
+    for (const NamedValue& v : SampleValues()) ExpectHolds(*store, v.name, v.value);
 }
 
 TEST_P(KeyValueStoreTest, SettingAKeyAgainReplacesItsValueWhateverTheTypes) {
@@ -215,14 +215,14 @@ TEST_P(KeyValueStoreTest, DeleteKeyRemovesThatKeyOnly) {
 }
 
 TEST_P(KeyValueStoreTest, DeleteAllEmptiesTheStoreWhichStaysUsable) {
-    for (const NamedValue& v : Values()) Set(*store, v.name, v.value);
+    for (const NamedValue& v : SampleValues()) Set(*store, v.name, v.value);
 
     EXPECT_TRUE(store->DeleteAll());
-    for (const NamedValue& v : Values()) ExpectAbsent(*store, v.name);
+    for (const NamedValue& v : SampleValues()) ExpectAbsent(*store, v.name);
 
     Set(*store, "coins", std::int32_t(3));
     Reopen();
-    for (const NamedValue& v : Values()) ExpectAbsent(*store, v.name);
+    for (const NamedValue& v : SampleValues()) ExpectAbsent(*store, v.name);
     ExpectHolds(*store, "coins", std::int32_t(3));
 }
 

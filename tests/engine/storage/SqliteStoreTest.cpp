@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "engine/log/Log.h"
+#include "tests/engine/storage/FileText.h"
 #include "tests/engine/storage/TemporaryFolder.h"
 
 namespace engine {
@@ -150,16 +151,6 @@ struct BadFile {
 
 void PrintTo(const BadFile& bad, std::ostream* out) {
     *out << bad.name;
-}
-
-std::filesystem::path WriteFile(const std::filesystem::path& path, const std::string& content) {
-    std::ofstream(path, std::ios::binary) << content;
-    return path;
-}
-
-std::string ReadFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
 std::string RandomBytes(std::size_t count) {

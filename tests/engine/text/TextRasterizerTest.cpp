@@ -12,7 +12,7 @@
 namespace engine {
 namespace {
 
-TextLayout Lay(std::string_view text, float pixelScale = 1) {
+TextLayout LayScaled(std::string_view text, float pixelScale = 1) {
     TextLayoutSettings settings;
     settings.pixelScale = pixelScale;
     return TextLayout::Build(TextMarkup::Parse(text, 36, true), FontLibrary::Instance().Chain("", false),
@@ -30,7 +30,7 @@ const std::uint8_t* Strongest(const Bitmap& bitmap, int fromX, int toX, int from
 }
 
 TEST(TextRasterizerTest, BakesEachRunInItsColour) {
-    TextLayout layout = Lay("<color=#FF0000>HH</color>HH<color=#00FF0080>HH</color>");
+    TextLayout layout = LayScaled("<color=#FF0000>HH</color>HH<color=#00FF0080>HH</color>");
     RasterizedText image = TextRasterizer::Rasterize(layout, Color(0, 0, 1));
     ASSERT_TRUE(image.bitmap);
     ASSERT_EQ(layout.Runs().size(), 3u);
@@ -46,13 +46,13 @@ TEST(TextRasterizerTest, BakesEachRunInItsColour) {
 }
 
 TEST(TextRasterizerTest, NothingToDrawGivesNoBitmap) {
-    EXPECT_FALSE(TextRasterizer::Rasterize(Lay(""), Color::White()).bitmap);
-    EXPECT_FALSE(TextRasterizer::Rasterize(Lay("\n\n"), Color::White()).bitmap);
+    EXPECT_FALSE(TextRasterizer::Rasterize(LayScaled(""), Color::White()).bitmap);
+    EXPECT_FALSE(TextRasterizer::Rasterize(LayScaled("\n\n"), Color::White()).bitmap);
 }
 
 TEST(TextRasterizerTest, RefusesABitmapNoDeviceTakes) {
     LogCapture log;
-    RasterizedText image = TextRasterizer::Rasterize(Lay("<size=1000>WWWW</size>", 3), Color::White());
+    RasterizedText image = TextRasterizer::Rasterize(LayScaled("<size=1000>WWWW</size>", 3), Color::White());
     EXPECT_FALSE(image.bitmap);
     EXPECT_TRUE(log.Contains("too large to draw"));
 }
@@ -69,7 +69,7 @@ TEST(TextRasterizerTest, DrawsEveryScriptOnItsOwnLine) {
         "<color=#FFCC00>Mixed</color> <size=48>日本語</size> 한국어 中文 <color=#66CCFF>Ёжик</color>"};
     std::string text;
     for (const char* line : lines) text += (text.empty() ? "" : "\n") + std::string(line);
-    TextLayout layout = Lay(text, 1.5f);
+    TextLayout layout = LayScaled(text, 1.5f);
     ASSERT_EQ(layout.Lines().size(), std::size(lines));
     RasterizedText image = TextRasterizer::Rasterize(layout, Color::White());
     ASSERT_TRUE(image.bitmap);

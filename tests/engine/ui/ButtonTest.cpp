@@ -13,8 +13,6 @@
 namespace engine {
 namespace {
 
-using testing::PointerTestScene;
-
 TEST(ButtonTest, ATapClicksOnlyAnInteractableButton) {
     struct Case {
         const char* name;

@@ -16,7 +16,6 @@
 namespace engine {
 namespace {
 
-using testing::PointerTestScene;
 using Journal = std::vector<std::string>;
 
 // Writes every pointer event it hears into the journal as "<node>.<event>".

@@ -17,11 +17,10 @@
 #include "engine/ui/CanvasRenderer.h"
 #include "engine/ui/MeshEffect.h"
 #include "engine/ui/SpriteLibrary.h"
+#include "tests/engine/ui/UiTestData.h"
 
 namespace engine {
 namespace {
-
-const std::filesystem::path kData = std::filesystem::path(TEST_SOURCE_DIR) / "engine/ui/data";
 
 // Screen-pixel and texture-coordinate bounds of the two triangles of one quad.
 struct Quad {

@@ -12,7 +12,6 @@
 namespace engine {
 namespace {
 
-using testing::PointerTestScene;
 using Texts = std::vector<std::string>;
 
 // Stands in for the Text component: remembers what the field last showed.

@@ -16,7 +16,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
 
-namespace engine::testing {
+namespace engine {
 
 // A plain rectangle the pointer can hit, standing in for an image.
 class HitRect : public Graphic {};
@@ -86,4 +86,4 @@ private:
     std::vector<std::function<void()>> pending;
 };
 
-}  // namespace engine::testing
+}  // namespace engine

@@ -10,7 +10,6 @@
 namespace engine {
 namespace {
 
-using testing::PointerTestScene;
 using States = std::vector<SelectionState>;
 
 struct SelectableScene {

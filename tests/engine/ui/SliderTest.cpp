@@ -9,8 +9,6 @@
 namespace engine {
 namespace {
 
-using testing::PointerTestScene;
-
 TEST(SliderTest, TheValueStaysInItsRange) {
     struct Case {
         float minValue, maxValue;

@@ -6,11 +6,10 @@
 #include <string>
 
 #include "tests/engine/storage/TemporaryFolder.h"
+#include "tests/engine/ui/UiTestData.h"
 
 namespace engine {
 namespace {
-
-const std::filesystem::path kData = std::filesystem::path(TEST_SOURCE_DIR) / "engine/ui/data";
 
 TEST(SpriteAtlasTest, LoadsThePageAndItsFrames) {
     auto loaded = SpriteAtlas::Load(kData / "Square", "Atlas/Square");

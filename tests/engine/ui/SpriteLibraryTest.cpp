@@ -4,11 +4,10 @@
 
 #include "engine/log/Log.h"
 #include "tests/engine/storage/TemporaryFolder.h"
+#include "tests/engine/ui/UiTestData.h"
 
 namespace engine {
 namespace {
-
-const std::filesystem::path kData = std::filesystem::path(TEST_SOURCE_DIR) / "engine/ui/data";
 
 class SpriteLibraryTest : public ::testing::Test {
 protected:

@@ -11,9 +11,6 @@
 namespace engine {
 namespace {
 
-using testing::HitRect;
-using testing::PointerTestScene;
-
 ENGINE_COMPONENT(HitRect);
 
 TEST(ToggleTest, AClickFlipsItAndTellsTheListenersAndTheCheck) {

@@ -6,12 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "tests/game/board/FaceLetters.h"
+
 namespace {
 
 using FreeTile = BoardBot::FreeTile;
 
 // Faces: A = 1, B = 2 ... The free tiles are listed as the bot sees them, topmost layer first.
-constexpr int A = 1, B = 2, C = 3, D = 4, E = 5, F = 6, G = 7;
 
 FreeTile T(int face, int layer = 0, int uncovers = 0) {
     return {face, layer, uncovers};

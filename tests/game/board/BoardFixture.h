@@ -28,6 +28,7 @@
 #include "game/resources/ResourceManager.h"
 #include "game/ui/UIManager.h"
 #include "tests/game/board/RecordingWindows.h"
+#include "tests/game/net/TestKey.h"
 
 // A level of the given layers (bottom first) as tile keys; every tile is free (group 0) unless `groups`
 // gives it a fixed group, and the sets are spread over `spawnGroups`.
@@ -62,8 +63,6 @@ inline std::vector<Vector2Int> Row(int count, int x0 = -8, int y = 0) {
 
 class BoardFixture : public testing::Test {
 protected:
-    static constexpr const char* TestKey = "TestKey012345678";
-
     void SetUp() override {
         StoredData::SetStore(&store);
         ShownWindows().clear();
@@ -151,7 +150,8 @@ protected:
     // Gives the tiles of each layer the faces listed, in the layer's key order as the level gave them.
     void SetFaces(const FixtureLevel& level, const std::vector<std::vector<int>>& faces) {
         for (std::size_t b = 0; b < faces.size(); ++b)
-            for (std::size_t i = 0; i < faces[b].size(); ++i) At(int(b), level.layers[b][i])->ResetId(faces[b][i]);
+            for (std::size_t i = 0; i < faces[b].size(); ++i)
+                At(int(b), level.layers[b][i])->ResetId(faces[b][i]);
     }
 
     engine::Vector2 ScreenPoint(const engine::Node& node) const {
@@ -167,8 +167,8 @@ protected:
     void Tap(const Cell* cell) { Press(ScreenPoint(*cell->Rtf())); }
     // At `offset` canvas units from the tile's centre.
     void TapAt(const Cell* cell, engine::Vector2 offset) {
-        engine::Vector3 p = manager->UICamera()->WorldToScreenPoint(
-            cell->Rtf()->Position() + engine::Vector3{offset.x, offset.y, 0});
+        engine::Vector3 p = manager->UICamera()->WorldToScreenPoint(cell->Rtf()->Position() +
+                                                                    engine::Vector3{offset.x, offset.y, 0});
         Press({p.x, p.y});
     }
     // Whether the touch mask holds the input off.

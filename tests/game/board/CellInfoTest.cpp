@@ -6,17 +6,15 @@
 #include <climits>
 #include <vector>
 
+#include "tests/game/board/SignOf.h"
+
 namespace {
 
 CellInfo Tile(int blockId, int x, int y, int id = 0) {
     return CellInfo{id, blockId, {x, y}};
 }
 
-int SignOf(int value) {
-    return (value > 0) - (value < 0);
-}
-
-struct Case {
+struct OrderCase {
     const char* name;
     CellInfo a;
     CellInfo b;
@@ -24,7 +22,7 @@ struct Case {
 };
 
 TEST(CellInfoTest, ComparesByLayerThenDiagonalThenX) {
-    const Case cases[] = {
+    const OrderCase cases[] = {
         {"lower layer first", Tile(0, 9, 0), Tile(1, 0, 0), -1},
         {"layer outweighs key", Tile(2, -5, 5), Tile(1, 5, -5), 1},
         {"smaller x - y first", Tile(0, 0, 1), Tile(0, 1, 0), -1},
@@ -35,7 +33,7 @@ TEST(CellInfoTest, ComparesByLayerThenDiagonalThenX) {
         {"extreme diagonals do not overflow", Tile(0, INT_MAX, INT_MIN), Tile(0, INT_MIN, INT_MAX), 1},
         {"extreme x do not overflow", Tile(0, INT_MIN, INT_MIN), Tile(0, INT_MAX, INT_MAX), -1},
     };
-    for (const Case& c : cases) {
+    for (const OrderCase& c : cases) {
         EXPECT_EQ(SignOf(c.a.CompareTo(c.b)), c.sign) << c.name;
         EXPECT_EQ(SignOf(c.b.CompareTo(c.a)), -c.sign) << c.name << " (reversed)";
     }

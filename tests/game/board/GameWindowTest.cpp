@@ -9,10 +9,9 @@
 #include "game/data/PropType.h"
 #include "game/data/UserInfo.h"
 #include "tests/game/board/BoardFixture.h"
+#include "tests/game/board/FaceLetters.h"
 
 namespace {
-
-constexpr int A = 1, B = 2, C = 3, D = 4, E = 5, F = 6, G = 7;
 
 using GameWindowTest = BoardFixture;
 

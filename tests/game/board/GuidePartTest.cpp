@@ -7,10 +7,9 @@
 #include "game/board/GuideData.h"
 #include "game/data/UserInfo.h"
 #include "tests/game/board/BoardFixture.h"
+#include "tests/game/board/FaceLetters.h"
 
 namespace {
-
-constexpr int A = 1, B = 2;
 
 class GuidePartTest : public BoardFixture {
 protected:
@@ -25,8 +24,8 @@ protected:
 };
 
 // Layer 1 holds one triple on top of layer 0's two.
-const FixtureLevel TwoLayers{{{{-6, -2}, {-4, -2}, {-2, -2}, {2, -2}, {4, -2}, {6, -2}}, {{-4, 4}, {0, 4}, {4, 4}}},
-                             {1, 1, 1}};
+const FixtureLevel TwoLayers{
+    {{{-6, -2}, {-4, -2}, {-2, -2}, {2, -2}, {4, -2}, {6, -2}}, {{-4, 4}, {0, 4}, {4, 4}}}, {1, 1, 1}};
 
 TEST_F(GuidePartTest, TheFirstPlayGuideLiftsTheTopLayerAndEndsWhenItIsEmpty) {
     GuideData::IsGuidedPlay.SetValue(false);
@@ -150,8 +149,8 @@ TEST_P(PropGuideTest, ThePropsGuideStartsAfterTheFlyInOfItsLevelAndEndsWithItsUs
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, PropGuideTest,
-                         testing::Values(PropGuideCase{3, &GuideData::IsGuidedRemind, &GuideData::IsGuidingRemind,
-                                                       "Guide/GuideRemind"},
+                         testing::Values(PropGuideCase{3, &GuideData::IsGuidedRemind,
+                                                       &GuideData::IsGuidingRemind, "Guide/GuideRemind"},
                                          PropGuideCase{4, &GuideData::IsGuidedRefresh,
                                                        &GuideData::IsGuidingRefresh, "Guide/GuideRefresh"}),
                          [](const auto& param) { return "Level" + std::to_string(param.param.level); });

@@ -6,11 +6,9 @@
 #include <climits>
 #include <vector>
 
-namespace {
+#include "tests/game/board/SignOf.h"
 
-int SignOf(int value) {
-    return (value > 0) - (value < 0);
-}
+namespace {
 
 TEST(IdAndCroupTest, ComparesByGroupAlone) {
     struct Case {

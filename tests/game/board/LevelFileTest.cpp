@@ -9,11 +9,9 @@
 #include <vector>
 
 #include "game/net/Utils.h"
+#include "tests/game/net/TestKey.h"
 
 namespace {
-
-// Any 16 letters and digits; the game's own key lives in the build settings.
-constexpr const char* TestKey = "TestKey012345678";
 
 std::string ReadFixture(const char* name) {
     std::ifstream in(std::string(TEST_SOURCE_DIR) + "/game/board/data/" + name, std::ios::binary);

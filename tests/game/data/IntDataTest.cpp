@@ -22,16 +22,16 @@ TEST_F(IntDataTest, ReadsTheDefaultAndWritesNothingUntilTheFirstWrite) {
     EXPECT_EQ(level.ToString(), "-12");
 }
 
-struct ResetRow {
+struct IntResetRow {
     const char* text;
     std::optional<int> stored;  // empty when the text must be refused
 };
 
-void PrintTo(const ResetRow& row, std::ostream* out) {
+void PrintTo(const IntResetRow& row, std::ostream* out) {
     *out << testing::PrintToString(row.text);
 }
 
-const ResetRow ResetRows[] = {
+const IntResetRow IntResetRows[] = {
     {"42", 42},
     {"-7", -7},
     {"+5", 5},
@@ -56,7 +56,7 @@ const ResetRow ResetRows[] = {
     {"1,000", std::nullopt},
 };
 
-class IntDataResetTest : public MemoryStoreFixture, public testing::WithParamInterface<ResetRow> {};
+class IntDataResetTest : public MemoryStoreFixture, public testing::WithParamInterface<IntResetRow> {};
 
 TEST_P(IntDataResetTest, StoresADecimalWholeNumberAndRefusesAnythingElseWritingNothing) {
     IntData count("UndoCount", 6);
@@ -70,7 +70,7 @@ TEST_P(IntDataResetTest, StoresADecimalWholeNumberAndRefusesAnythingElseWritingN
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Texts, IntDataResetTest, testing::ValuesIn(ResetRows));
+INSTANTIATE_TEST_SUITE_P(Texts, IntDataResetTest, testing::ValuesIn(IntResetRows));
 
 TEST_F(IntDataTest, AFailedResetOfAnAbsentKeyLeavesItAbsent) {
     IntData count("RemindCount", 6);

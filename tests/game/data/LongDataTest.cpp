@@ -24,16 +24,16 @@ TEST_F(LongDataTest, ReadsTheDefaultAndWritesDecimalTextFromTheFirstWriteOn) {
     EXPECT_EQ(coins.Value(), 5'000'000'000);
 }
 
-struct ResetRow {
+struct LongResetRow {
     const char* text;
     const char* stored;  // null when the text must be refused
 };
 
-void PrintTo(const ResetRow& row, std::ostream* out) {
+void PrintTo(const LongResetRow& row, std::ostream* out) {
     *out << testing::PrintToString(row.text);
 }
 
-const ResetRow ResetRows[] = {
+const LongResetRow LongResetRows[] = {
     {"123", "123"},
     {"-45", "-45"},
     {"+6", "6"},
@@ -48,7 +48,7 @@ const ResetRow ResetRows[] = {
     {"1_000", nullptr},
 };
 
-class LongDataResetTest : public MemoryStoreFixture, public testing::WithParamInterface<ResetRow> {};
+class LongDataResetTest : public MemoryStoreFixture, public testing::WithParamInterface<LongResetRow> {};
 
 TEST_P(LongDataResetTest, StoresTheNormalisedNumberAndRefusesAnythingElseWritingNothing) {
     LongData coins("CoinCount", 0);
@@ -62,7 +62,7 @@ TEST_P(LongDataResetTest, StoresTheNormalisedNumberAndRefusesAnythingElseWriting
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Texts, LongDataResetTest, testing::ValuesIn(ResetRows));
+INSTANTIATE_TEST_SUITE_P(Texts, LongDataResetTest, testing::ValuesIn(LongResetRows));
 
 TEST_F(LongDataTest, ACorruptStoredTextFailsToReadAndStaysForTheConsoleToShow) {
     for (const char* corrupt : {"12abc", "", "1e9", "99999999999999999999"}) {

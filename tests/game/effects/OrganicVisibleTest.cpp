@@ -11,19 +11,19 @@
 
 namespace {
 
-struct Case {
+struct VisibilityCase {
     int n1;
     bool visible;
     bool shown;
 };
 
-class OrganicVisibleTest : public testing::TestWithParam<Case> {
+class OrganicVisibleTest : public testing::TestWithParam<VisibilityCase> {
 protected:
     void TearDown() override { UserInfo::N1 = 0; }
 };
 
 TEST_P(OrganicVisibleTest, ShowsTheNodeOnlyToItsKindOfPlayer) {
-    const Case& c = GetParam();
+    const VisibilityCase& c = GetParam();
     UserInfo::N1 = c.n1;
     nlohmann::json tree = {{"name", "Cash"},
                            {"components", {{{"type", "OrganicVisible"}, {"visible", c.visible}}}}};
@@ -36,7 +36,8 @@ TEST_P(OrganicVisibleTest, ShowsTheNodeOnlyToItsKindOfPlayer) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Players, OrganicVisibleTest,
-                         testing::Values(Case{0, false, true}, Case{0, true, false}, Case{1, true, true},
-                                         Case{1, false, false}, Case{7, true, true}));
+                         testing::Values(VisibilityCase{0, false, true}, VisibilityCase{0, true, false},
+                                         VisibilityCase{1, true, true}, VisibilityCase{1, false, false},
+                                         VisibilityCase{7, true, true}));
 
 }  // namespace

@@ -17,7 +17,7 @@ namespace {
 using engine::Node;
 using engine::Vector2;
 
-constexpr double Frame = 0.01;
+constexpr double BurstFrame = 0.01;
 
 // A pooled effect as the board keeps it: an inactive node under a parent, switched on for each removal.
 struct ParticleBurstTest : testing::Test {
@@ -36,7 +36,7 @@ struct ParticleBurstTest : testing::Test {
         root = runner.GetScene().AdoptRoot(std::move(built).Value());
         effect = root->FindChild("Burst");
         burst = effect->GetComponent<ParticleBurst>();
-        runner.Step(1, Frame);
+        runner.Step(1, BurstFrame);
     }
 
     int ActiveParticles() const {
@@ -82,7 +82,7 @@ TEST_F(ParticleBurstTest, ParticlesFlyOutAtTheirSpeedShrinkAndFade) {
            {"startColor", {1, 1, 1, 1}},
            {"endColor", {1, 1, 1, 0}}});
     effect->SetActive(true);
-    runner.Step(25, Frame);
+    runner.Step(25, BurstFrame);
     std::vector<Node*> particles = burst->Particles();
     std::vector<Vector2> halfway;
     for (Node* particle : particles) {
@@ -92,7 +92,7 @@ TEST_F(ParticleBurstTest, ParticlesFlyOutAtTheirSpeedShrinkAndFade) {
         EXPECT_NEAR(Alpha(particle), 0.75, 0.01);
         halfway.push_back(particle->AnchoredPosition());
     }
-    runner.Step(10, Frame);
+    runner.Step(10, BurstFrame);
     for (std::size_t i = 0; i < particles.size(); ++i) {
         Vector2 now = particles[i]->AnchoredPosition();
         EXPECT_GT(now.Length(), halfway[i].Length());
@@ -105,7 +105,7 @@ TEST_F(ParticleBurstTest, ParticlesFlyOutAtTheirSpeedShrinkAndFade) {
 TEST_F(ParticleBurstTest, GravityPullsParticlesDown) {
     Build({{"count", 3}, {"lifetime", 1}, {"speedMin", 0}, {"speedMax", 0}, {"gravity", 400}});
     effect->SetActive(true);
-    runner.Step(50, Frame);
+    runner.Step(50, BurstFrame);
     for (Node* particle : burst->Particles()) {
         EXPECT_NEAR(particle->AnchoredPosition().x, 0, 0.01);
         EXPECT_NEAR(particle->AnchoredPosition().y, -0.5 * 400 * 0.5 * 0.5, 1);
@@ -115,9 +115,9 @@ TEST_F(ParticleBurstTest, GravityPullsParticlesDown) {
 TEST_F(ParticleBurstTest, ParticlesHideWhenTheirLifeEnds) {
     Build({{"count", 5}, {"lifetime", 0.3}});
     effect->SetActive(true);
-    runner.Step(28, Frame);
+    runner.Step(28, BurstFrame);
     EXPECT_EQ(ActiveParticles(), 5);
-    runner.Step(4, Frame);
+    runner.Step(4, BurstFrame);
     EXPECT_EQ(ActiveParticles(), 0);
     EXPECT_TRUE(effect->ActiveSelf());
 }
@@ -126,9 +126,9 @@ TEST_F(ParticleBurstTest, ASecondActivationRestartsWithTheSameNodes) {
     Build({{"count", 4}, {"lifetime", 0.5}, {"startSize", 24}});
     effect->SetActive(true);
     std::vector<Node*> first = burst->Particles();
-    runner.Step(50, Frame);
+    runner.Step(50, BurstFrame);
     effect->SetActive(false);
-    runner.Step(5, Frame);
+    runner.Step(5, BurstFrame);
     effect->SetActive(true);
     EXPECT_EQ(burst->Particles(), first);
     EXPECT_EQ(effect->ChildCount(), 4);
@@ -138,14 +138,14 @@ TEST_F(ParticleBurstTest, ASecondActivationRestartsWithTheSameNodes) {
         EXPECT_EQ(particle->SizeDelta(), Vector2(24, 24));
         EXPECT_FLOAT_EQ(Alpha(particle), 1);
     }
-    runner.Step(10, Frame);
+    runner.Step(10, BurstFrame);
     for (Node* particle : first) EXPECT_GT(particle->AnchoredPosition().Length(), 0);
 }
 
 TEST_F(ParticleBurstTest, ACopyOfABurstTakesOverTheParticlesItHolds) {
     Build({{"count", 3}});
     effect->SetActive(true);
-    runner.Step(2, Frame);
+    runner.Step(2, BurstFrame);
     Node* copy = engine::Instantiate(*effect, root);
     auto* copied = copy->GetComponent<ParticleBurst>();
     ASSERT_NE(copied, nullptr);
@@ -158,7 +158,7 @@ TEST_F(ParticleBurstTest, AParticleDestroyedFromOutsideIsMadeAgain) {
     Build({{"count", 3}});
     effect->SetActive(true);
     engine::Destroy(burst->Particles().front());
-    runner.Step(1, Frame);
+    runner.Step(1, BurstFrame);
     effect->SetActive(false);
     effect->SetActive(true);
     std::vector<Node*> particles = burst->Particles();
@@ -183,15 +183,15 @@ TEST_F(ParticleBurstTest, DegenerateSettingsShowNothingAndDoNotFail) {
         SCOPED_TRACE(c.name);
         Build(c.fields);
         effect->SetActive(true);
-        runner.Step(10, Frame);
+        runner.Step(10, BurstFrame);
         EXPECT_EQ(burst->Particles().size(), c.made);
         EXPECT_EQ(ActiveParticles(), 0);
         effect->SetActive(false);
         effect->SetActive(true);
-        runner.Step(10, Frame);
+        runner.Step(10, BurstFrame);
         EXPECT_EQ(ActiveParticles(), 0);
         engine::Destroy(root);
-        runner.Step(1, Frame);
+        runner.Step(1, BurstFrame);
     }
 }
 

@@ -10,16 +10,16 @@
 
 namespace {
 
-struct Case {
+struct RotationCase {
     int direction;
     int axis;
     engine::Vector3 perSecond;
 };
 
-class RotateAnimationTest : public testing::TestWithParam<Case> {};
+class RotateAnimationTest : public testing::TestWithParam<RotationCase> {};
 
 TEST_P(RotateAnimationTest, TurnsAboutItsAxisWithTheSignOfItsDirection) {
-    const Case& c = GetParam();
+    const RotationCase& c = GetParam();
     engine::HeadlessRunner runner;
     nlohmann::json tree = {
         {"name", "Sun"},
@@ -38,8 +38,8 @@ TEST_P(RotateAnimationTest, TurnsAboutItsAxisWithTheSignOfItsDirection) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Directions, RotateAnimationTest,
-                         testing::Values(Case{0, 2, {0, 0, -90}}, Case{1, 2, {0, 0, 90}},
-                                         Case{0, 0, {-90, 0, 0}}, Case{1, 1, {0, 90, 0}}));
+                         testing::Values(RotationCase{0, 2, {0, 0, -90}}, RotationCase{1, 2, {0, 0, 90}},
+                                         RotationCase{0, 0, {-90, 0, 0}}, RotationCase{1, 1, {0, 90, 0}}));
 
 TEST(RotateAnimationDefaultsTest, TurnsClockwiseInThePlaneAtAHundredDegreesASecond) {
     engine::HeadlessRunner runner;

@@ -17,17 +17,17 @@ TEST_F(LanguageDataTest, StartsInEnglish) {
     EXPECT_EQ(LanguageData::CurLanguage(), Language::English);
 }
 
-struct CashRow {
+struct LanguageCashRow {
     Language language;
     int cents;
     std::string expected;
 };
 
-void PrintTo(const CashRow& row, std::ostream* out) {
+void PrintTo(const LanguageCashRow& row, std::ostream* out) {
     *out << ToString(row.language) << " " << row.cents;
 }
 
-class LanguageDataCashTest : public LanguageDataTest, public testing::WithParamInterface<CashRow> {};
+class LanguageDataCashTest : public LanguageDataTest, public testing::WithParamInterface<LanguageCashRow> {};
 
 TEST_P(LanguageDataCashTest, WritesTheMoneyFormOfTheLanguage) {
     engine::LogCapture log;
@@ -36,14 +36,17 @@ TEST_P(LanguageDataCashTest, WritesTheMoneyFormOfTheLanguage) {
     EXPECT_TRUE(log.Entries().empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    , LanguageDataCashTest,
-    testing::Values(CashRow{Language::Korean, 0, "₩0"}, CashRow{Language::Korean, 1, "₩10"},
-                    CashRow{Language::Korean, 1234, "₩12340"}, CashRow{Language::Korean, -5, "₩-5"},
-                    CashRow{Language::Korean, 2147483647, "₩21474836470"},
-                    CashRow{Language::Japanese, 0, "¥0"}, CashRow{Language::Japanese, 250, "¥250"},
-                    CashRow{Language::English, 0, "$0.00"}, CashRow{Language::English, 1234, "$12.34"},
-                    CashRow{Language::English, 5, "$0.05"}));
+INSTANTIATE_TEST_SUITE_P(, LanguageDataCashTest,
+                         testing::Values(LanguageCashRow{Language::Korean, 0, "₩0"},
+                                         LanguageCashRow{Language::Korean, 1, "₩10"},
+                                         LanguageCashRow{Language::Korean, 1234, "₩12340"},
+                                         LanguageCashRow{Language::Korean, -5, "₩-5"},
+                                         LanguageCashRow{Language::Korean, 2147483647, "₩21474836470"},
+                                         LanguageCashRow{Language::Japanese, 0, "¥0"},
+                                         LanguageCashRow{Language::Japanese, 250, "¥250"},
+                                         LanguageCashRow{Language::English, 0, "$0.00"},
+                                         LanguageCashRow{Language::English, 1234, "$12.34"},
+                                         LanguageCashRow{Language::English, 5, "$0.05"}));
 
 class LanguageDataNoMoneyFormTest : public LanguageDataTest, public testing::WithParamInterface<Language> {};
 

@@ -13,13 +13,12 @@
 
 #include "engine/log/Log.h"
 #include "game/debug/Dbg.h"
+#include "tests/game/net/TestKey.h"
 
 namespace {
 
 using namespace std::chrono;
 using CoreUtils::Utils;
-
-constexpr const char* TestKey = "TestKey012345678";
 
 class UtilsCipherTest : public testing::Test {
 protected:

@@ -11,6 +11,7 @@
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/FieldVisitor.h"
 #include "game/resources/BundleWriter.h"
+#include "tests/game/resources/Bytes.h"
 #include "tests/game/resources/PackageFolder.h"
 
 namespace {
@@ -22,10 +23,6 @@ public:
 };
 
 ENGINE_COMPONENT(BundleProbe);
-
-std::vector<std::uint8_t> Bytes(const std::string& text) {
-    return {text.begin(), text.end()};
-}
 
 const std::string WindowJson =
     R"({"name": "MainWindow", "components": [{"type": "BundleProbe", "label": "home"}],

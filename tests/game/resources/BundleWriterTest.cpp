@@ -9,13 +9,10 @@
 #include "engine/crypto/Bytes.h"
 #include "game/resources/AssetBundle.h"
 #include "game/resources/BundlePrefix.h"
+#include "tests/game/resources/Bytes.h"
 #include "tests/game/resources/PackageFolder.h"
 
 namespace {
-
-std::vector<std::uint8_t> Bytes(const std::string& text) {
-    return {text.begin(), text.end()};
-}
 
 const std::vector<BundleWriter::Entry> Sample = {
     {"Sounds/Click.wav", Bytes("RIFF....WAVEfmt ")},

@@ -13,7 +13,7 @@
 constexpr engine::Vector2 kInside{200, 200};
 constexpr engine::Vector2 kOutside{20, 20};
 
-inline engine::Node* AddControl(engine::testing::PointerTestScene& ui, std::string_view json) {
+inline engine::Node* AddControl(engine::PointerTestScene& ui, std::string_view json) {
     auto built = engine::Template::Parse(json, "control.json");
     EXPECT_TRUE(built.Ok()) << built.ErrorMessage();
     if (!built.Ok()) return nullptr;

@@ -21,7 +21,7 @@ namespace {
 
 using engine::Color;
 using engine::Node;
-using engine::testing::PointerTestScene;
+using engine::PointerTestScene;
 
 const Color kRootColor{0.5f, 1, 1, 1};
 const Color kMarkColor{1, 0.5f, 1, 1};

@@ -14,7 +14,7 @@ namespace {
 
 using engine::Color;
 using engine::Node;
-using engine::testing::PointerTestScene;
+using engine::PointerTestScene;
 
 // A toggle with an image and a child "Check", the observer under test and the subject last.
 std::string ToggleTemplate(bool isOn, const std::string& observer) {

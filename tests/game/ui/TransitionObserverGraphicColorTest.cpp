@@ -15,7 +15,7 @@ namespace {
 using engine::AnimatorUpdateMode;
 using engine::Color;
 using engine::Node;
-using engine::testing::PointerTestScene;
+using engine::PointerTestScene;
 
 const Color kBlack{0, 0, 0, 1};
 

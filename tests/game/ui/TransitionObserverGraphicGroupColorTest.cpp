@@ -9,7 +9,7 @@ namespace {
 
 using engine::Color;
 using engine::Node;
-using engine::testing::PointerTestScene;
+using engine::PointerTestScene;
 
 const Color kPanel{0.5f, 1, 1, 1}, kIcon{1, 0.5f, 1, 1}, kHidden{1, 1, 0.5f, 1};
 

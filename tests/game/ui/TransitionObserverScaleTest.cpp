@@ -9,8 +9,8 @@
 namespace {
 
 using engine::Node;
+using engine::PointerTestScene;
 using engine::Vector3;
-using engine::testing::PointerTestScene;
 
 void ExpectScaleNear(Vector3 actual, float xy) {
     EXPECT_NEAR(actual.x, xy, 1e-5);

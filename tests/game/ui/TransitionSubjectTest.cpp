@@ -16,8 +16,8 @@ namespace {
 
 using engine::Color;
 using engine::Node;
+using engine::PointerTestScene;
 using engine::Vector3;
-using engine::testing::PointerTestScene;
 
 enum class Look { Untouched, In, Out, Down, Up };
 enum class Gesture { Enter, Exit, Press, PressAndRelease };

@@ -8,6 +8,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "tests/tools/levelgen/ForcedLoss.h"
 #include "tools/levelgen/PlayerModel.h"
 
 namespace {
@@ -92,18 +93,6 @@ private:
     bool guided;
     std::unordered_map<std::uint32_t, bool> memo;
 };
-
-// Six piles of four, one tile on each layer; eight faces. Whatever is taken, the seventh tile in the bar
-// completes nothing.
-std::vector<Tile> ForcedLoss() {
-    const int piles[6][4] = {{2, 6, 3, 4}, {3, 4, 5, 7}, {5, 8, 6, 4},
-                             {1, 5, 2, 6}, {3, 8, 1, 7}, {7, 2, 8, 1}};
-    std::vector<Tile> tiles;
-    for (int pile = 0; pile < 6; ++pile)
-        for (int layer = 0; layer < 4; ++layer)
-            tiles.push_back({layer, {2 * pile - 5, 0}, piles[pile][layer]});
-    return tiles;
-}
 
 // Three layers, six faces: the board bot's policy (complete, pair, most copies) loses it, a less greedy
 // order wins.

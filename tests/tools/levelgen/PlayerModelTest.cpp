@@ -5,6 +5,7 @@
 #include <random>
 
 #include "game/board/BoardBot.h"
+#include "tests/tools/levelgen/ForcedLoss.h"
 #include "tools/levelgen/LayoutGenerator.h"
 
 namespace {
@@ -29,17 +30,6 @@ LevelParams Tower(int faces) {
     params.height = 6;
     params.faces = faces;
     return params;
-}
-
-// Six piles of four on eight faces: no order of taps clears it (see BoardSolverTest).
-DealtBoard ForcedLoss() {
-    const int piles[6][4] = {{2, 6, 3, 4}, {3, 4, 5, 7}, {5, 8, 6, 4},
-                             {1, 5, 2, 6}, {3, 8, 1, 7}, {7, 2, 8, 1}};
-    std::vector<Tile> tiles;
-    for (int pile = 0; pile < 6; ++pile)
-        for (int layer = 0; layer < 4; ++layer)
-            tiles.push_back({layer, {2 * pile - 5, 0}, piles[pile][layer]});
-    return DealtBoard::FromTiles(tiles).Value();
 }
 
 TEST(PlayerModelTest, ThreeFacesAlwaysWin) {
@@ -102,7 +92,7 @@ TEST(PlayerModelTest, TutorialLevelsUseTheirProp) {
 }
 
 TEST(PlayerModelTest, PropsRescueABoardNoOrderWins) {
-    const DealtBoard board = ForcedLoss();
+    const DealtBoard board = DealtBoard::FromTiles(ForcedLoss()).Value();
     EXPECT_FALSE(PlayerModel::Play(board, PlayerModel::ForLevel(20, {}), 1).won);
     // The hint takes covered tiles too, which no tap can.
     int won = 0;

@@ -5,13 +5,10 @@
 #include <cstdint>
 #include <filesystem>
 #include <iostream>
-#include <memory>
 #include <optional>
 #include <string>
 
-namespace CLI {
-class App;
-}
+#include "engine/app/CommandLine.h"
 
 namespace engine {
 
@@ -22,7 +19,7 @@ public:
     AppOptions(const AppOptions&) = delete;
     AppOptions& operator=(const AppOptions&) = delete;
 
-    CLI::App& Cli() { return *cli; }
+    CommandLine& Cli() { return cli; }
 
     // Nothing when the program should go on; otherwise the code to exit with, after the help went to
     // `out` (0) or the error and the usage went to `error`.
@@ -39,7 +36,7 @@ public:
     std::optional<std::uint64_t> Seed() const { return seed; }
 
 private:
-    std::unique_ptr<CLI::App> cli;
+    CommandLine cli;
     bool headless = false;
     std::optional<int> frames;
     std::filesystem::path screenshot;

@@ -6,8 +6,6 @@
 #include <string>
 #include <utility>
 
-#include <CLI/CLI.hpp>
-
 #include "engine/app/AppOptions.h"
 #include "game/app/GameBoot.h"
 
@@ -20,18 +18,18 @@ int main(int argc, char** argv) {
     options.locale = lang ? lang : "en_US";
     int level = 0;
     int last = 0;
-    CLI::App& cli = appOptions.Cli();
-    cli.add_option("--package", options.package,
-                   "Package folder with the UI root, the bundles and the levels");
-    cli.add_option("--settings", options.settingsFile, "Build settings file");
-    cli.add_option("--locale", options.locale, "Device locale as ll_CC, for the language of the texts");
-    CLI::Option* levelOption =
-        cli.add_option("--level", level, "Level to play (1 to 2000); stored as the current one");
-    cli.add_flag("--autoplay", options.autoplay, "A bot plays the level through the screen");
-    CLI::Option* lastOption = cli.add_option("--last", last, "With --autoplay: play on up to this level");
+    engine::CommandLine& cli = appOptions.Cli();
+    cli.Add("--package", options.package, "Package folder with the UI root, the bundles and the levels");
+    cli.Add("--settings", options.settingsFile, "Build settings file");
+    cli.Add("--locale", options.locale, "Device locale as ll_CC, for the language of the texts");
+    const engine::CommandLine::Option levelOption =
+        cli.Add("--level", level, "Level to play (1 to 2000); stored as the current one");
+    cli.AddFlag("--autoplay", options.autoplay, "A bot plays the level through the screen");
+    const engine::CommandLine::Option lastOption =
+        cli.Add("--last", last, "With --autoplay: play on up to this level");
     if (std::optional<int> exit = appOptions.Parse(argc, argv)) return *exit;
-    if (*levelOption) options.level = level;
-    if (*lastOption) options.last = last;
+    if (levelOption.Given()) options.level = level;
+    if (lastOption.Given()) options.last = last;
 
     GameBoot boot(appOptions, std::move(options));
     return boot.Run();

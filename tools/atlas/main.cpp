@@ -1,24 +1,24 @@
 // atlaspack: packs a folder of PNG sprites into one atlas page and its frame list.
 
 #include <iostream>
+#include <optional>
 #include <string>
 
-#include <CLI/CLI.hpp>
-
+#include "engine/app/CommandLine.h"
 #include "tools/atlas/AtlasPacker.h"
 
 int main(int argc, char** argv) {
-    CLI::App app{
+    engine::CommandLine app(
         "Packs a folder of PNG sprites into one atlas page (<output>.png) and its frame list "
-        "(<output>.json)."};
+        "(<output>.json).");
     std::string inputFolder;
     std::string bordersFile;
     std::string outputBase;
-    app.add_option("input", inputFolder, "Folder of PNG sprites, each named after its frame")->required();
-    app.add_option("-b,--borders", bordersFile,
-                   "JSON object mapping sprite names to nine-slice borders [left, bottom, right, top]");
-    app.add_option("-o,--output", outputBase, "Output path without extension")->required();
-    CLI11_PARSE(app, argc, argv);
+    app.Add("input", inputFolder, "Folder of PNG sprites, each named after its frame").Required();
+    app.Add("-b,--borders", bordersFile,
+            "JSON object mapping sprite names to nine-slice borders [left, bottom, right, top]");
+    app.Add("-o,--output", outputBase, "Output path without extension").Required();
+    if (std::optional<int> exit = app.Parse(argc, argv)) return *exit;
 
     auto sprites = AtlasPacker::ReadSprites(inputFolder, bordersFile);
     if (!sprites) {

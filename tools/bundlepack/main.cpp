@@ -11,11 +11,11 @@
 #include <fstream>
 #include <iostream>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
-#include <CLI/CLI.hpp>
-
+#include "engine/app/CommandLine.h"
 #include "engine/core/Result.h"
 #include "game/app/GameSettings.h"
 #include "game/resources/BundleWriter.h"
@@ -100,17 +100,16 @@ engine::Result<void> Pack(const std::vector<std::string>& entryArguments,
 }  // namespace
 
 int main(int argc, char** argv) {
-    CLI::App app{"Writes a resource bundle file from packaged files, its first bytes inverted."};
+    engine::CommandLine app("Writes a resource bundle file from packaged files, its first bytes inverted.");
     std::vector<std::string> entries;
     std::vector<std::string> folders;
     std::string settings;
     std::string output;
-    app.add_option("--entry", entries,
-                   "One entry, NAME=FILE (NAME with its extension, \"/\" between folders)");
-    app.add_option("--folder", folders, "Every file under DIR, as DIR or DIR=PREFIX");
-    app.add_option("--settings", settings, "Build settings file with the bundle prefix length")->required();
-    app.add_option("--output", output, "Bundle file to write")->required();
-    CLI11_PARSE(app, argc, argv);
+    app.Add("--entry", entries, "One entry, NAME=FILE (NAME with its extension, \"/\" between folders)");
+    app.Add("--folder", folders, "Every file under DIR, as DIR or DIR=PREFIX");
+    app.Add("--settings", settings, "Build settings file with the bundle prefix length").Required();
+    app.Add("--output", output, "Bundle file to write").Required();
+    if (std::optional<int> exit = app.Parse(argc, argv)) return *exit;
 
     engine::Result<void> written = Pack(entries, folders, settings, output);
     if (!written) {

@@ -1,10 +1,10 @@
 // classmaker: writes the source text of a class from a JSON class description.
 
 #include <iostream>
+#include <optional>
 #include <string>
 
-#include <CLI/CLI.hpp>
-
+#include "engine/app/CommandLine.h"
 #include "game/debug/ClassMakerTool.h"
 
 namespace {
@@ -33,13 +33,13 @@ errors. The class goes to --output, else to "fileName", else to standard output.
 }  // namespace
 
 int main(int argc, char** argv) {
-    CLI::App app{"Writes the source text of a class from a JSON class description."};
+    engine::CommandLine app("Writes the source text of a class from a JSON class description.");
     std::string descriptionPath;
     std::string outputPath;
-    app.add_option("description", descriptionPath, "JSON class description")->required();
-    app.add_option("-o,--output", outputPath, "Class file to write, instead of the description's fileName");
-    app.footer(FormatHelp);
-    CLI11_PARSE(app, argc, argv);
+    app.Add("description", descriptionPath, "JSON class description").Required();
+    app.Add("-o,--output", outputPath, "Class file to write, instead of the description's fileName");
+    app.Footer(FormatHelp);
+    if (std::optional<int> exit = app.Parse(argc, argv)) return *exit;
 
     const engine::Result<void> made = ClassMakerTool::Run(descriptionPath, outputPath, std::cout);
     if (!made) {

@@ -11,8 +11,6 @@
 #include <memory>
 #include <string>
 
-#include <CLI/CLI.hpp>
-
 #include "engine/app/AppOptions.h"
 #include "engine/app/Application.h"
 #include "engine/app/Screen.h"
@@ -97,12 +95,12 @@ int main(int argc, char** argv) {
         "Opens a window and a popup of the window framework from the packaged bundles.");
     std::filesystem::path package = FRAMEDEMO_PACKAGE_DIR;
     std::filesystem::path settingsFile = FRAMEDEMO_SETTINGS_FILE;
-    options.Cli().add_option("--package", package, "Package folder with the UI root and the bundles");
-    options.Cli().add_option("--settings", settingsFile, "Build settings file");
+    options.Cli().Add("--package", package, "Package folder with the UI root and the bundles");
+    options.Cli().Add("--settings", settingsFile, "Build settings file");
     // Until the platform layer reports the device's locale, it comes from the environment or the flag.
     const char* lang = std::getenv("LANG");
     std::string locale = lang ? lang : "en_US";
-    options.Cli().add_option("--locale", locale, "Device locale as ll_CC, for the language of the texts");
+    options.Cli().Add("--locale", locale, "Device locale as ll_CC, for the language of the texts");
     if (std::optional<int> exit = options.Parse(argc, argv)) return *exit;
 
     engine::Result<GameSettings> settings = GameSettings::Load(settingsFile);

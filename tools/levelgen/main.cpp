@@ -15,12 +15,12 @@
 #include <fstream>
 #include <iostream>
 #include <map>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include <CLI/CLI.hpp>
-
+#include "engine/app/CommandLine.h"
 #include "game/app/GameSettings.h"
 #include "game/net/Utils.h"
 #include "tools/levelgen/Calibrator.h"
@@ -343,72 +343,75 @@ int Solve(const std::string& paramsFile, int level, std::uint32_t deal, std::int
 }  // namespace
 
 int main(int argc, char** argv) {
-    CLI::App app{"Makes the levels of the game and measures their difficulty."};
-    app.require_subcommand(1);
+    engine::CommandLine app("Makes the levels of the game and measures their difficulty.");
+    app.RequireSubcommand();
 
     CalibrateArgs calibrate;
-    CLI::App* calibrateCommand = app.add_subcommand("calibrate", "Choose every level's parameters (long)");
-    calibrateCommand->add_option("--out", calibrate.out, "Parameter table to write")->required();
-    calibrateCommand->add_option("--keep", calibrate.keep, "Table whose other levels are kept");
-    calibrateCommand->add_option("--first", calibrate.first, "First level to calibrate");
-    calibrateCommand->add_option("--last", calibrate.last, "Last level to calibrate");
-    calibrateCommand->add_option("--threads", calibrate.threads, "Threads");
-    calibrateCommand->add_option("--deals", calibrate.options.deals, "Deals of each final measurement");
-    calibrateCommand->add_option("--search-deals", calibrate.options.searchDeals, "Deals of each quick look");
-    calibrateCommand->add_option("--shapes", calibrate.options.shapes, "Shapes tried per level");
-    calibrateCommand->add_option("--seed", calibrate.options.seed, "Seed of the choices");
-    calibrateCommand->add_option("--budget", calibrate.options.nodeBudget, "Solver nodes per deal");
-    calibrateCommand->add_flag("--progress", calibrate.progress, "Draw a progress bar even off a terminal");
+    engine::CommandLine& calibrateCommand =
+        app.AddSubcommand("calibrate", "Choose every level's parameters (long)");
+    calibrateCommand.Add("--out", calibrate.out, "Parameter table to write").Required();
+    calibrateCommand.Add("--keep", calibrate.keep, "Table whose other levels are kept");
+    calibrateCommand.Add("--first", calibrate.first, "First level to calibrate");
+    calibrateCommand.Add("--last", calibrate.last, "Last level to calibrate");
+    calibrateCommand.Add("--threads", calibrate.threads, "Threads");
+    calibrateCommand.Add("--deals", calibrate.options.deals, "Deals of each final measurement");
+    calibrateCommand.Add("--search-deals", calibrate.options.searchDeals, "Deals of each quick look");
+    calibrateCommand.Add("--shapes", calibrate.options.shapes, "Shapes tried per level");
+    calibrateCommand.Add("--seed", calibrate.options.seed, "Seed of the choices");
+    calibrateCommand.Add("--budget", calibrate.options.nodeBudget, "Solver nodes per deal");
+    calibrateCommand.AddFlag("--progress", calibrate.progress, "Draw a progress bar even off a terminal");
 
     std::string params, settings, out, stamp;
     bool progress = false;
-    CLI::App* generateCommand = app.add_subcommand("generate", "Write the sealed level files");
-    generateCommand->add_option("--params", params, "Parameter table")->required();
-    generateCommand->add_option("--settings", settings, "Build settings with the resource key")->required();
-    generateCommand->add_option("--out", out, "Folder that receives Level/NNNNN.txt")->required();
-    generateCommand->add_option("--stamp", stamp, "File to write when done, for the build");
-    generateCommand->add_flag("--progress", progress, "Draw a progress bar even off a terminal");
+    engine::CommandLine& generateCommand = app.AddSubcommand("generate", "Write the sealed level files");
+    generateCommand.Add("--params", params, "Parameter table").Required();
+    generateCommand.Add("--settings", settings, "Build settings with the resource key").Required();
+    generateCommand.Add("--out", out, "Folder that receives Level/NNNNN.txt").Required();
+    generateCommand.Add("--stamp", stamp, "File to write when done, for the build");
+    generateCommand.AddFlag("--progress", progress, "Draw a progress bar even off a terminal");
 
     ReportArgs report;
-    CLI::App* reportCommand = app.add_subcommand("report", "Measure every level; write a CSV and a plot");
-    reportCommand->add_option("--params", report.params, "Parameter table")->required();
-    reportCommand->add_option("--csv", report.csv, "CSV of the figures")->required();
-    reportCommand->add_option("--png", report.png, "Plot of the difficulty curve");
-    reportCommand->add_option("--deals", report.deals, "Deals a level");
-    reportCommand->add_option("--threads", report.threads, "Threads");
-    reportCommand->add_option("--budget", report.budget, "Solver nodes per deal");
-    reportCommand->add_flag("--progress", report.progress, "Draw a progress bar even off a terminal");
+    engine::CommandLine& reportCommand =
+        app.AddSubcommand("report", "Measure every level; write a CSV and a plot");
+    reportCommand.Add("--params", report.params, "Parameter table").Required();
+    reportCommand.Add("--csv", report.csv, "CSV of the figures").Required();
+    reportCommand.Add("--png", report.png, "Plot of the difficulty curve");
+    reportCommand.Add("--deals", report.deals, "Deals a level");
+    reportCommand.Add("--threads", report.threads, "Threads");
+    reportCommand.Add("--budget", report.budget, "Solver nodes per deal");
+    reportCommand.AddFlag("--progress", report.progress, "Draw a progress bar even off a terminal");
 
     std::string line;
     int deals = 200;
     std::int64_t budget = BoardSolver::Options{}.nodeBudget;
-    CLI::App* probeCommand = app.add_subcommand("probe", "Measure one line of parameters");
-    probeCommand->add_option("line", line, "A line of the table, tab-separated")->required();
-    probeCommand->add_option("--deals", deals, "Deals");
-    probeCommand->add_option("--budget", budget, "Solver nodes per deal");
+    engine::CommandLine& probeCommand = app.AddSubcommand("probe", "Measure one line of parameters");
+    probeCommand.Add("line", line, "A line of the table, tab-separated").Required();
+    probeCommand.Add("--deals", deals, "Deals");
+    probeCommand.Add("--budget", budget, "Solver nodes per deal");
 
     int first = 1, count = 24, columns = 6;
-    CLI::App* previewCommand = app.add_subcommand("preview", "Draw level layouts into a PNG sheet");
-    previewCommand->add_option("--params", params, "Parameter table")->required();
-    previewCommand->add_option("--first", first, "First level");
-    previewCommand->add_option("--count", count, "Levels");
-    previewCommand->add_option("--columns", columns, "Levels a row");
-    previewCommand->add_option("--out", out, "PNG to write")->required();
+    engine::CommandLine& previewCommand = app.AddSubcommand("preview", "Draw level layouts into a PNG sheet");
+    previewCommand.Add("--params", params, "Parameter table").Required();
+    previewCommand.Add("--first", first, "First level");
+    previewCommand.Add("--count", count, "Levels");
+    previewCommand.Add("--columns", columns, "Levels a row");
+    previewCommand.Add("--out", out, "PNG to write").Required();
 
     int level = 1;
     std::uint32_t deal = 1;
-    CLI::App* solveCommand = app.add_subcommand("solve", "Solve one deal of a level and print the taps");
-    solveCommand->add_option("--params", params, "Parameter table")->required();
-    solveCommand->add_option("--level", level, "Level");
-    solveCommand->add_option("--deal", deal, "Deal seed");
-    solveCommand->add_option("--budget", budget, "Solver nodes");
+    engine::CommandLine& solveCommand =
+        app.AddSubcommand("solve", "Solve one deal of a level and print the taps");
+    solveCommand.Add("--params", params, "Parameter table").Required();
+    solveCommand.Add("--level", level, "Level");
+    solveCommand.Add("--deal", deal, "Deal seed");
+    solveCommand.Add("--budget", budget, "Solver nodes");
 
-    CLI11_PARSE(app, argc, argv);
-    if (*calibrateCommand) return Calibrate(calibrate);
-    if (*generateCommand) return Generate(params, settings, out, stamp, progress);
-    if (*reportCommand) return Report(report);
-    if (*probeCommand) return Probe(line, deals, budget);
-    if (*previewCommand) return Preview(params, first, count, columns, out);
-    if (*solveCommand) return Solve(params, level, deal, budget);
+    if (std::optional<int> exit = app.Parse(argc, argv)) return *exit;
+    if (calibrateCommand.Chosen()) return Calibrate(calibrate);
+    if (generateCommand.Chosen()) return Generate(params, settings, out, stamp, progress);
+    if (reportCommand.Chosen()) return Report(report);
+    if (probeCommand.Chosen()) return Probe(line, deals, budget);
+    if (previewCommand.Chosen()) return Preview(params, first, count, columns, out);
+    if (solveCommand.Chosen()) return Solve(params, level, deal, budget);
     return 1;
 }

@@ -1,20 +1,20 @@
 // synth: renders a sound recipe into a WAV clip.
 
 #include <iostream>
+#include <optional>
 #include <string>
 
-#include <CLI/CLI.hpp>
-
+#include "engine/app/CommandLine.h"
 #include "tools/synth/SynthTool.h"
 
 int main(int argc, char** argv) {
-    CLI::App app{"Renders a sound recipe (JSON) into a 16-bit 44100 Hz WAV clip."};
+    engine::CommandLine app("Renders a sound recipe (JSON) into a 16-bit 44100 Hz WAV clip.");
     std::string recipePath;
     std::string outputPath;
-    app.add_option("recipe", recipePath, "Sound recipe to render")->required();
-    app.add_option("-o,--output", outputPath, "WAV file to write")->required();
-    app.footer("The recipe format is described in content/sounds/README.md.");
-    CLI11_PARSE(app, argc, argv);
+    app.Add("recipe", recipePath, "Sound recipe to render").Required();
+    app.Add("-o,--output", outputPath, "WAV file to write").Required();
+    app.Footer("The recipe format is described in content/sounds/README.md.");
+    if (std::optional<int> exit = app.Parse(argc, argv)) return *exit;
 
     const engine::Result<void> rendered = SynthTool::Run(recipePath, outputPath);
     if (!rendered) {

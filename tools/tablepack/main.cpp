@@ -10,11 +10,12 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <optional>
 #include <string>
 
-#include <CLI/CLI.hpp>
 #include <nlohmann/json.hpp>
 
+#include "engine/app/CommandLine.h"
 #include "engine/core/Result.h"
 #include "engine/json/JsonRecords.h"
 #include "game/app/GameSettings.h"
@@ -58,14 +59,15 @@ engine::Result<std::filesystem::path> Pack(const std::filesystem::path& source,
 }  // namespace
 
 int main(int argc, char** argv) {
-    CLI::App app{"Seals a tab-separated data table into the package as the game's table loader reads it."};
+    engine::CommandLine app(
+        "Seals a tab-separated data table into the package as the game's table loader reads it.");
     std::string source;
     std::string settings;
     std::string package;
-    app.add_option("table", source, "Table source, <TableName>.tsv")->required();
-    app.add_option("--settings", settings, "Build settings file with the resource key")->required();
-    app.add_option("--package", package, "Package folder to write into")->required();
-    CLI11_PARSE(app, argc, argv);
+    app.Add("table", source, "Table source, <TableName>.tsv").Required();
+    app.Add("--settings", settings, "Build settings file with the resource key").Required();
+    app.Add("--package", package, "Package folder to write into").Required();
+    if (std::optional<int> exit = app.Parse(argc, argv)) return *exit;
 
     engine::Result<std::filesystem::path> written = Pack(source, settings, package);
     if (!written) {

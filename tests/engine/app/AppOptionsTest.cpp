@@ -1,7 +1,6 @@
 #include "engine/app/AppOptions.h"
 
 #include <gtest/gtest.h>
-#include <CLI/CLI.hpp>
 
 #include <sstream>
 #include <string>
@@ -107,7 +106,7 @@ TEST(AppOptionsTest, HelpPrintsTheUsageAndExitsCleanly) {
 TEST(AppOptionsTest, ProgramsAddOptionsOfTheirOwn) {
     AppOptions options;
     int level = 0;
-    options.Cli().add_option("--level", level);
+    options.Cli().Add("--level", level);
     ASSERT_FALSE(Parse(options, {"--level", "17", "--headless"}).exit);
     EXPECT_EQ(level, 17);
     EXPECT_TRUE(options.Headless());

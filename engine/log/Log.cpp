@@ -4,9 +4,14 @@
 #include <fstream>
 #include <map>
 #include <mutex>
+#include <string>
+
+#include "engine/time/SteadyClock.h"
 
 namespace engine {
 namespace {
+
+constexpr double FoldSeconds = 1;
 
 // Background jobs and HTTP threads may log too, so every access goes through one mutex.
 struct LogState {
@@ -15,6 +20,35 @@ struct LogState {
     bool standardError = true;
     std::map<int, Log::Listener> listeners;
     int nextId = 1;
+
+    SteadyClock steadyClock;
+    const Clock* clock = &steadyClock;
+    // The last line written out, when it was, and how many copies of it were held back since.
+    bool hasLast = false;
+    LogChannel lastChannel = LogChannel::Info;
+    std::string lastText;
+    double lastShown = 0;
+    int folded = 0;
+
+    // The count of the last second goes out even when nothing follows it.
+    ~LogState() { WriteFolded(); }
+
+    void Emit(LogChannel channel, std::string_view text) {
+        if (standardError) {
+            std::fwrite(text.data(), 1, text.size(), stderr);
+            std::fputc('\n', stderr);
+        }
+        if (file.is_open()) {
+            file << (channel == LogChannel::Error ? "E " : "I ") << text << '\n';
+            file.flush();
+        }
+    }
+
+    void WriteFolded() {
+        if (folded == 0) return;
+        Emit(lastChannel, "\u2026 repeated " + std::to_string(folded) + (folded == 1 ? " time" : " times"));
+        folded = 0;
+    }
 };
 
 LogState& State() {
@@ -36,13 +70,16 @@ void Log::Write(LogChannel channel, std::string_view text) {
     std::map<int, Listener> listeners;
     {
         std::lock_guard lock(s.mutex);
-        if (s.standardError) {
-            std::fwrite(text.data(), 1, text.size(), stderr);
-            std::fputc('\n', stderr);
-        }
-        if (s.file.is_open()) {
-            s.file << (channel == LogChannel::Error ? "E " : "I ") << text << '\n';
-            s.file.flush();
+        const double now = s.clock->Now();
+        if (s.hasLast && channel == s.lastChannel && text == s.lastText && now - s.lastShown < FoldSeconds) {
+            ++s.folded;
+        } else {
+            s.WriteFolded();
+            s.Emit(channel, text);
+            s.hasLast = true;
+            s.lastChannel = channel;
+            s.lastText = text;
+            s.lastShown = now;
         }
         listeners = s.listeners;
     }
@@ -53,6 +90,7 @@ void Log::Write(LogChannel channel, std::string_view text) {
 bool Log::SetFile(const std::filesystem::path& path) {
     auto& s = State();
     std::lock_guard lock(s.mutex);
+    s.WriteFolded();
     s.file.close();
     if (path.empty()) return true;
     s.file.open(path, std::ios::app);
@@ -63,6 +101,14 @@ void Log::SetStandardError(bool enabled) {
     auto& s = State();
     std::lock_guard lock(s.mutex);
     s.standardError = enabled;
+}
+
+void Log::SetClock(const Clock* clock) {
+    auto& s = State();
+    std::lock_guard lock(s.mutex);
+    s.WriteFolded();
+    s.clock = clock ? clock : &s.steadyClock;
+    s.hasLast = false;
 }
 
 int Log::Subscribe(Listener listener) {

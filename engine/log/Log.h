@@ -1,6 +1,8 @@
 #pragma once
 // The host log: an information and an error channel written to standard error (and optionally a file),
-// with subscriptions so that tests and the debug console can capture what is written.
+// with subscriptions so that tests and the debug console can capture what is written. A line repeated
+// within a second of its first showing is folded into one "… repeated N times" line on standard error
+// and in the file, so that an error hit every frame cannot fill the disk; subscribers see every entry.
 
 #include <filesystem>
 #include <functional>
@@ -9,6 +11,8 @@
 #include <vector>
 
 namespace engine {
+
+class Clock;
 
 enum class LogChannel { Info, Error };
 
@@ -24,6 +28,9 @@ public:
     static bool SetFile(const std::filesystem::path& path);
     // Standard error is on by default; tests that capture entries may switch it off.
     static void SetStandardError(bool enabled);
+    // The clock that repeats are timed by: the machine's steady clock, unless a test gives another
+    // (nullptr restores it). The clock must outlive its use here.
+    static void SetClock(const Clock* clock);
 
     static int Subscribe(Listener listener);
     static void Unsubscribe(int id);

@@ -22,7 +22,9 @@ Application::SdlSession::SdlSession(bool headless) {
         SDL_setenv("SDL_VIDEODRIVER", "dummy", 1);
         SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
     }
-    SDL_Init(0);
+    // The events subsystem turns SIGINT and SIGTERM into a quit event, which both backends read, so that
+    // Ctrl+C or `timeout` ends a run as cleanly as closing the window does.
+    SDL_Init(SDL_INIT_EVENTS);
     IMG_Init(IMG_INIT_PNG);
 }
 

@@ -1,5 +1,8 @@
 #include "engine/app/HeadlessBackend.h"
 
+#include <SDL.h>
+
+#include "engine/app/MainLoop.h"
 #include "engine/app/Screen.h"
 #include "engine/render/PngFile.h"
 
@@ -13,6 +16,13 @@ Result<std::unique_ptr<HeadlessBackend>> HeadlessBackend::Create(int width, int 
 
 HeadlessBackend::HeadlessBackend(std::unique_ptr<SdlRenderDevice> device_) : device(std::move(device_)) {
     Screen::Set(device->Width(), device->Height());
+}
+
+void HeadlessBackend::PollEvents(MainLoop& loop) {
+    SDL_PumpEvents();
+    if (SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_QUIT, SDL_QUIT) > 0) loop.RequestQuit();
+    // Nothing else is read, so nothing may pile up in SDL's queue over a long run.
+    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
 }
 
 void HeadlessBackend::Draw(Scene& scene) {

@@ -19,8 +19,8 @@ public:
     // Sets the Screen to this size.
     static Result<std::unique_ptr<HeadlessBackend>> Create(int width = 540, int height = 960);
 
-    // Input comes from bots and tests, which feed Input themselves.
-    void PollEvents(MainLoop&) override {}
+    // Input comes from bots and tests, which feed Input themselves; only a quit (a signal) is read here.
+    void PollEvents(MainLoop& loop) override;
     void Draw(Scene& scene) override;
 
     // Writes the last drawn frame.

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+
 #include "engine/app/AppOptions.h"
 #include "engine/log/Log.h"
 #include "engine/render/PngFile.h"
@@ -75,6 +77,40 @@ TEST(ApplicationTest, ScreenshotThatCannotBeWrittenFailsTheRun) {
     EXPECT_NE(app->Run(), 0);
     EXPECT_TRUE(log.Contains("last.png"));
 }
+
+// Raises a signal at the process on its third frame, as `timeout` or Ctrl+C would.
+class SignalSender : public Component {
+public:
+    int signal = 0;
+
+protected:
+    void Update() override {
+        if (++frames == 3) std::raise(signal);
+    }
+
+private:
+    int frames = 0;
+};
+
+class ApplicationSignalTest : public testing::TestWithParam<int> {};
+
+TEST_P(ApplicationSignalTest, AHeadlessRunWithoutAFrameLimitQuitsCleanlyOnTheSignal) {
+    auto app = Headless({});
+    ASSERT_TRUE(app);
+    Node* root = app->GetScene().CreateRoot("Counter");
+    auto* counter = root->AddComponent<FrameCounter>();
+    root->AddComponent<SignalSender>()->signal = GetParam();
+
+    EXPECT_EQ(app->Run(), 0);
+
+    EXPECT_TRUE(counter->quit) << "every component hears of the quit, so the game can save";
+    EXPECT_EQ(counter->updates, 4) << "the frame after the signal reads the quit and is the last";
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, ApplicationSignalTest, testing::Values(SIGINT, SIGTERM),
+                         [](const testing::TestParamInfo<int>& param) {
+                             return std::string(param.param == SIGINT ? "Interrupt" : "Terminate");
+                         });
 
 }  // namespace
 }  // namespace engine

@@ -3,12 +3,19 @@
 #include <utility>
 
 #include "engine/core/Result.h"
+#include "game/data/StoredDataFormatError.h"
 
 DateTimeData::DateTimeData(std::string key, DateTime defaultValue)
     : StoredData(std::move(key)), defaultValue(defaultValue) {}
 
 DateTime DateTimeData::Value() const {
-    return Parse(Store().GetString(Key(), defaultValue.ToString()));
+    const std::string stored = Store().GetString(Key(), defaultValue.ToString());
+    try {
+        return Parse(stored);
+    } catch (const StoredDataFormatError& error) {
+        ReportUnreadable(error, stored);
+        return defaultValue;
+    }
 }
 
 bool DateTimeData::SetValue(DateTime value) {

@@ -12,7 +12,7 @@ class DateTimeData : public StoredData {
 public:
     DateTimeData(std::string key, DateTime defaultValue);
 
-    // Throws StoredDataFormatError when the stored text is not a date and time.
+    // The default when the stored text is not a date and time.
     DateTime Value() const;
     bool SetValue(DateTime value);
 

@@ -15,6 +15,7 @@
 #include "game/data/DuplicateKeyError.h"
 #include "game/data/Serialization.h"
 #include "game/data/StoredData.h"
+#include "game/data/StoredDataFormatError.h"
 
 template <class TKey, class TValue>
 class DictionaryData : public StoredData {
@@ -25,15 +26,20 @@ public:
         : StoredData(std::move(key)), defaultValue(std::move(dic)) {}
 
     // A key that holds nothing (or the empty text) is given the default dictionary first, so it holds it
-    // from then on. Throws StoredDataFormatError when the stored text is not such a dictionary or holds a
-    // key twice; entries past the shorter of its two arrays are dropped.
+    // from then on. A stored text that is not such a dictionary, or holds a key twice, reads as the
+    // default dictionary; entries past the shorter of its two arrays are dropped.
     Dictionary Value() const {
         const std::string text = Store().GetString(Key());
         if (text.empty()) {
             Write(defaultValue);
             return defaultValue;
         }
-        return Parse(text);
+        try {
+            return Parse(text);
+        } catch (const StoredDataFormatError& error) {
+            ReportUnreadable(error, text);
+            return defaultValue;
+        }
     }
     // Throws DuplicateKeyError, writing nothing, when the dictionary holds a key twice.
     bool SetValue(const Dictionary& dictionary) {
@@ -102,8 +108,16 @@ public:
     }
     bool Clear() { return Write(Dictionary{}); }
 
+    // The stored text as it is when it does not read as a dictionary, so that the debug console shows
+    // what needs mending.
     std::string ToString() const override {
-        return engine::JsonRecords::ToJsonText(Serialization<TKey, TValue>(Value()));
+        const std::string text = Store().GetString(Key());
+        try {
+            return engine::JsonRecords::ToJsonText(
+                Serialization<TKey, TValue>(text.empty() ? Value() : Parse(text)));
+        } catch (const StoredDataFormatError&) {
+            return text;
+        }
     }
     // Stores the text as it is once it reads as a dictionary.
     bool ResetValue(std::string_view obj) override {

@@ -13,6 +13,7 @@
 #include "engine/json/JsonRecords.h"
 #include "game/data/Serialization.h"
 #include "game/data/StoredData.h"
+#include "game/data/StoredDataFormatError.h"
 
 template <class T>
 class ListData : public StoredData {
@@ -23,14 +24,19 @@ public:
         : StoredData(std::move(key)), defaultValue(std::move(dic)) {}
 
     // A key that holds nothing (or the empty text) is given the default list first, so it holds it from
-    // then on. Throws StoredDataFormatError when the stored text is not such a list.
+    // then on. A stored text that is not such a list reads as the default list.
     List Value() const {
         const std::string text = Store().GetString(Key());
         if (text.empty()) {
             Write(defaultValue);
             return defaultValue;
         }
-        return Parse(text);
+        try {
+            return Parse(text);
+        } catch (const StoredDataFormatError& error) {
+            ReportUnreadable(error, text);
+            return defaultValue;
+        }
     }
     bool SetValue(const List& list) { return Write(list); }
 
@@ -61,8 +67,15 @@ public:
     }
     bool Clear() { return Write(List{}); }
 
+    // The stored text as it is when it does not read as a list, so that the debug console shows what
+    // needs mending.
     std::string ToString() const override {
-        return engine::JsonRecords::ToJsonText(Serialization<T>(Value()));
+        const std::string text = Store().GetString(Key());
+        try {
+            return engine::JsonRecords::ToJsonText(Serialization<T>(text.empty() ? Value() : Parse(text)));
+        } catch (const StoredDataFormatError&) {
+            return text;
+        }
     }
     // Stores the text as it is once it reads as a list.
     bool ResetValue(std::string_view obj) override {

@@ -8,7 +8,13 @@ LongData::LongData(std::string key, std::int64_t defaultValue)
     : StoredData(std::move(key)), defaultValue(defaultValue) {}
 
 std::int64_t LongData::Value() const {
-    return ParseInt64(Store().GetString(Key(), std::to_string(defaultValue)));
+    const std::string stored = Store().GetString(Key(), std::to_string(defaultValue));
+    try {
+        return ParseInt64(stored);
+    } catch (const StoredDataFormatError& error) {
+        ReportUnreadable(error, stored);
+        return defaultValue;
+    }
 }
 
 bool LongData::SetValue(std::int64_t value) {

@@ -12,7 +12,7 @@ class LongData : public StoredData {
 public:
     LongData(std::string key, std::int64_t defaultValue);
 
-    // Throws StoredDataFormatError when the stored text is not a whole number.
+    // The default when the stored text is not a whole number.
     std::int64_t Value() const;
     bool SetValue(std::int64_t value);
 

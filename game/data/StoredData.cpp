@@ -56,6 +56,13 @@ std::int64_t StoredData::ParseInt64(std::string_view text) const {
     return value;
 }
 
+void StoredData::ReportUnreadable(const std::exception& error, std::string_view text) const {
+    if (reported && reportedText == text) return;
+    reported = true;
+    reportedText = text;
+    Dbg::LogError(std::string(error.what()) + "; the default is used until the value is written again");
+}
+
 void StoredData::ThrowFormatError(std::string_view text, std::string_view expected) const {
     throw StoredDataFormatError("The stored value '" + key + "': \"" + std::string(text) + "\" is not " +
                                 std::string(expected));

@@ -3,6 +3,7 @@
 // which the debug console shows a value and writes an edited one back.
 
 #include <cstdint>
+#include <exception>
 #include <string>
 #include <string_view>
 
@@ -34,7 +35,13 @@ protected:
     std::int32_t ParseInt32(std::string_view text) const;
     std::int64_t ParseInt64(std::string_view text) const;
     [[noreturn]] void ThrowFormatError(std::string_view text, std::string_view expected) const;
+    // A stored text that does not read as the value's type is logged once for each such text this value
+    // meets, so that a value read every frame does not fill the log; the reader goes on with its default,
+    // and the next write replaces the text.
+    void ReportUnreadable(const std::exception& error, std::string_view text) const;
 
 private:
     std::string key;
+    mutable std::string reportedText;
+    mutable bool reported = false;
 };

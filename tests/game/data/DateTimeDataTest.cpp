@@ -38,12 +38,15 @@ TEST_F(DateTimeDataTest, ResetStoresTheNormalisedFormAndRefusesWhatIsNoTime) {
     }
 }
 
-TEST_F(DateTimeDataTest, ACorruptStoredTextFailsToReadAndStaysAsItIs) {
+TEST_F(DateTimeDataTest, ACorruptStoredTextReadsAsTheDefaultStaysForTheConsoleAndGoesWithTheNextWrite) {
     store.SetString("", "07/03/2024 09:05:00");
     DateTimeData lastVideo("", DateTime::MinValue());
-    EXPECT_THROW(lastVideo.Value(), StoredDataFormatError);
+    EXPECT_EQ(lastVideo.Value().ToString(), DateTime::MinValue().ToString());
     EXPECT_EQ(lastVideo.ToString(), "07/03/2024 09:05:00");
     EXPECT_EQ(store.GetString(""), "07/03/2024 09:05:00");
+    const DateTime now = DateTime::Parse("2024-07-03T09:05:00").Value();
+    EXPECT_TRUE(lastVideo.SetValue(now));
+    EXPECT_EQ(lastVideo.Value().ToString(), now.ToString());
 }
 
 }  // namespace

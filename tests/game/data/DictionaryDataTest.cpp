@@ -95,16 +95,18 @@ TEST_F(DictionaryDataTest, AddingAKeyThatIsThereThrowsAndWritesNothing) {
     EXPECT_EQ(store.GetString("Prices"), R"({"keys":["undo"],"values":[100]})");
 }
 
-TEST_F(DictionaryDataTest, ACorruptStoredTextFailsAndStaysAsItIs) {
+TEST_F(DictionaryDataTest, ACorruptStoredTextReadsAsTheDefaultStaysForTheConsoleAndGoesWithTheNextWrite) {
     for (const char* corrupt :
          {R"({"keys":["a","a"],"values":[1,2]})", "garbage", R"({"keys":[1],"values":[1]})",
           R"({"keys":"a","values":[1]})", R"({"keys":["a"],"values":["x"]})", "[]"}) {
         SCOPED_TRACE(corrupt);
         store.SetString("Prices", corrupt);
-        Prices prices("Prices");
-        EXPECT_THROW(prices.Value(), StoredDataFormatError);
-        EXPECT_THROW(prices.Set("b", 1), StoredDataFormatError);
+        Prices prices("Prices", {{"undo", 100}});
+        EXPECT_EQ(prices.Count(), 1u);
+        EXPECT_EQ(prices.ToString(), corrupt);
         EXPECT_EQ(store.GetString("Prices"), corrupt);
+        EXPECT_TRUE(prices.Set("b", 1));
+        EXPECT_EQ(prices.Count(), 2u);
     }
 }
 

@@ -72,16 +72,18 @@ TEST_F(ListDataTest, AStoredTextWithoutValuesReadsAsEmpty) {
     EXPECT_EQ(ListData<int>("List", {4}).Value(), Ints{});
 }
 
-TEST_F(ListDataTest, ACorruptStoredTextFailsEveryOperationAndStaysAsItIs) {
+TEST_F(ListDataTest, ACorruptStoredTextReadsAsTheDefaultStaysForTheConsoleAndGoesWithTheNextWrite) {
     for (const char* corrupt : {"not json", R"({"values":"x"})", R"({"values":[1,"a"]})", "[1,2]",
                                 R"({"values":[1,2])", "null", R"({"values":null})"}) {
         SCOPED_TRACE(corrupt);
         store.SetString("List", corrupt);
         ListData<int> list("List", {4});
-        EXPECT_THROW(list.Value(), StoredDataFormatError);
-        EXPECT_THROW(list.Add(1), StoredDataFormatError);
-        EXPECT_THROW(list.Remove(1), StoredDataFormatError);
+        EXPECT_EQ(list.Value(), Ints{4});
+        EXPECT_FALSE(list.Remove(1));
+        EXPECT_EQ(list.ToString(), corrupt);
         EXPECT_EQ(store.GetString("List"), corrupt);
+        EXPECT_TRUE(list.Add(1));
+        EXPECT_EQ(list.Value(), (Ints{4, 1}));
     }
 }
 

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "engine/log/Log.h"
 #include "game/data/StoredDataFormatError.h"
 #include "tests/game/data/MemoryStoreFixture.h"
 
@@ -64,26 +65,30 @@ TEST_P(LongDataResetTest, StoresTheNormalisedNumberAndRefusesAnythingElseWriting
 
 INSTANTIATE_TEST_SUITE_P(Texts, LongDataResetTest, testing::ValuesIn(LongResetRows));
 
-TEST_F(LongDataTest, ACorruptStoredTextFailsToReadAndStaysForTheConsoleToShow) {
+TEST_F(LongDataTest, ACorruptStoredTextReadsAsTheDefaultStaysForTheConsoleAndGoesWithTheNextWrite) {
     for (const char* corrupt : {"12abc", "", "1e9", "99999999999999999999"}) {
         SCOPED_TRACE(testing::PrintToString(corrupt));
         store.SetString("CoinCount", corrupt);
-        LongData coins("CoinCount", 0);
-        EXPECT_THROW(coins.Value(), StoredDataFormatError);
+        LongData coins("CoinCount", 7);
+        EXPECT_EQ(coins.Value(), 7);
         EXPECT_EQ(coins.ToString(), corrupt);
         EXPECT_EQ(store.GetString("CoinCount", "<absent>"), corrupt);
+        EXPECT_TRUE(coins.SetValue(8));
+        EXPECT_EQ(coins.Value(), 8);
     }
 }
 
-TEST_F(LongDataTest, TheErrorNamesTheKeyAndTheText) {
+TEST_F(LongDataTest, AnUnreadableTextIsLoggedOnceNamingTheKeyAndTheText) {
+    engine::LogCapture log;
     store.SetString("CoinCount", "oops");
-    try {
-        (void)LongData("CoinCount", 0).Value();
-        FAIL() << "no error";
-    } catch (const StoredDataFormatError& error) {
-        EXPECT_NE(std::string(error.what()).find("CoinCount"), std::string::npos) << error.what();
-        EXPECT_NE(std::string(error.what()).find("oops"), std::string::npos) << error.what();
-    }
+    LongData coins("CoinCount", 0);
+    for (int frame = 0; frame < 100; ++frame) EXPECT_EQ(coins.Value(), 0);
+    ASSERT_EQ(log.Entries().size(), 1u);
+    EXPECT_NE(log.Entries()[0].text.find("CoinCount"), std::string::npos) << log.Entries()[0].text;
+    EXPECT_NE(log.Entries()[0].text.find("oops"), std::string::npos) << log.Entries()[0].text;
+    store.SetString("CoinCount", "worse");
+    (void)coins.Value();
+    EXPECT_EQ(log.Entries().size(), 2u) << "another unreadable text is told again";
 }
 
 }  // namespace

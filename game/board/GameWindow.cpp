@@ -373,12 +373,25 @@ void GameWindow::OnPointerUp(engine::PointerEventData& eventData) {
         return;
     }
     if (!curCell) return;
-    curCell->OnPointerExit();
-    // A hint already counted the bar's free slots; a tap in between could overfill the bar.
-    if (resultCells.size() < ResultLimit && !isRemindingCellMoving) PutIntoResult(*curCell);
+    Cell& pressed = *curCell;
+    curCell = nullptr;
+    pressed.OnPointerExit();
+    // Taps go on while a hint plays; the hint checks the bar's room before each of its own tiles.
+    if (resultCells.size() < ResultLimit) PutIntoResult(pressed);
+}
+
+bool GameWindow::OnBoard(const Cell& cell) const {
+    return std::find(m_Cells.begin(), m_Cells.end(), &cell) != m_Cells.end();
 }
 
 void GameWindow::PutIntoResult(Cell& cell) {
+    // A tile that has left the board (for the bar, or shrinking after its set) is never put again, however
+    // a press or a hint still points at it.
+    if (!OnBoard(cell)) return;
+    if (curCell == &cell) {
+        curCell->OnPointerExit();
+        curCell = nullptr;
+    }
     cell.RemoveFromBlock();
     Erase(m_Cells, &cell);
     cell.SetShadeVisible(false);
@@ -593,12 +606,13 @@ void GameWindow::Remind(std::vector<Cell*> cells) {
     cells.back()->OnMoveToResultEndAction = [this] { isRemindingCellMoving = false; };
     engine::Sequence& sequence = engine::MakeSequence(*GetNode());
     for (Cell* cell : cells)
-        sequence.AppendInterval(RemindInterval).AppendCallback([this, cell] {
-            // An undo or a refresh in between may have changed the board; only tiles still on it are played.
-            if (std::find(m_Cells.begin(), m_Cells.end(), cell) == m_Cells.end())
-                RunMoveToResultEndAction(*cell);
-            else
+        sequence.AppendInterval(RemindInterval).AppendCallback([this, cell, face = cell->Id()] {
+            // Taps, an undo or a refresh in between may have changed the board and the bar: a tile is played
+            // only while it is still on the board with the face the hint chose, and while the bar has room.
+            if (OnBoard(*cell) && cell->Id() == face && resultCells.size() < ResultLimit)
                 PutIntoResult(*cell);
+            else
+                RunMoveToResultEndAction(*cell);
         });
     remindSequence = &sequence;
 }

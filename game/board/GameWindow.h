@@ -132,6 +132,7 @@ private:
     void GameFailed();
     void Remind(std::vector<Cell*> cells);
     void RemoveFromBar(Cell& cell);
+    bool OnBoard(const Cell& cell) const;
     // Runs the tile's one-shot landing action: at its landing, or when that landing will never come
     // (sent back by undo, or gone from the board before a hint could play it).
     void RunMoveToResultEndAction(Cell& cell);

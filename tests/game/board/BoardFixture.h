@@ -158,11 +158,18 @@ protected:
         engine::Vector3 p = manager->UICamera()->WorldToScreenPoint(node.Position());
         return {p.x, p.y};
     }
-    void Press(engine::Vector2 p) {
+    // A finger put down and lifted, one frame each; Press is both.
+    void Down(engine::Vector2 p) {
         pending.push_back([p] { engine::Input::AddPointerEvent(engine::PointerEventType::Down, p); });
         Step();
+    }
+    void Up(engine::Vector2 p) {
         pending.push_back([p] { engine::Input::AddPointerEvent(engine::PointerEventType::Up, p); });
         Step();
+    }
+    void Press(engine::Vector2 p) {
+        Down(p);
+        Up(p);
     }
     void Tap(const Cell* cell) { Press(ScreenPoint(*cell->Rtf())); }
     // At `offset` canvas units from the tile's centre.

@@ -319,18 +319,68 @@ TEST_F(GameWindowTest, SixTilesWithAPairLetTheHintPlayTheThirdOfThePair) {
     EXPECT_EQ(ShownCount("FailedWindow"), 0);
 }
 
-TEST_F(GameWindowTest, APressDuringAHintDoesNothingAndTapsWaitForIt) {
+TEST_F(GameWindowTest, ATapDuringAHintIsPlayedAndTheHintStillPlaysItsSet) {
     Play(NineInARow);
     SetFaces(NineInARow, {{A, B, C, A, B, C, A, B, C}});
     Click(board->BtnRemind());
     ASSERT_TRUE(board->IsRemindingCellMoving());
     Click(board->BtnRemind());
-    EXPECT_EQ(PlayerData::RemindCount.Value(), 5);
+    EXPECT_EQ(PlayerData::RemindCount.Value(), 5) << "a second hint while one plays costs nothing";
+    Seconds(0.1);
+    ASSERT_EQ(board->ResultCells().size(), 1u);
+    const int hinted = board->ResultCells().front()->Id();
+    const Cell* other = nullptr;
+    for (const Cell* cell : board->BoardCells())
+        if (cell->Id() != hinted) other = cell;
+    ASSERT_NE(other, nullptr);
+    const int tapped = other->Id();
+    Tap(other);
     Settle();
     EXPECT_FALSE(board->IsRemindingCellMoving());
-    EXPECT_EQ(board->BoardCells().size(), 6u);
-    EXPECT_TRUE(board->ResultCells().empty());
+    EXPECT_EQ(BarFaces(), std::vector<int>{tapped});
+    EXPECT_EQ(board->BoardCells().size(), 5u);
 }
+
+// Three A's on three tiles of other faces; the first A is in the bar, so the hint plays the other two.
+const FixtureLevel AsOverOthers{{{{-4, 0}, {0, 0}, {4, 0}}, {{-4, 0}, {0, 0}, {4, 0}}}, {1, 1}};
+
+TEST_F(GameWindowTest, AFingerHeldOnATileTheHintTakesPutsNothingWhenLiftedOverTheTileBelow) {
+    for (Vector2Int held : {Vector2Int{0, 0}, Vector2Int{4, 0}}) {
+        SCOPED_TRACE(held.x);
+        Play(AsOverOthers);
+        SetFaces(AsOverOthers, {{B, C, D}, {A, A, A}});
+        Tap(1, {-4, 0});
+        Settle();
+        Click(board->BtnRemind());
+        const engine::Vector2 finger = ScreenPoint(*At(1, held)->Rtf());
+        Down(finger);
+        Seconds(1.5);
+        ASSERT_TRUE(board->ResultCells().empty()) << "the hint's set vanished while the finger was down";
+        Up(finger);
+        Settle();
+        EXPECT_TRUE(board->ResultCells().empty());
+        EXPECT_EQ(board->BoardCells().size(), 3u);
+        for (const Cell* cell : board->BoardCells()) EXPECT_TRUE(cell->Interactable());
+        EXPECT_FALSE(board->IsRemindingCellMoving());
+    }
+}
+
+class GameWindowHintThenRefreshTest : public GameWindowTest,
+                                      public testing::WithParamInterface<std::uint32_t> {};
+
+TEST_P(GameWindowHintThenRefreshTest, TheHintPlaysOnlyTilesOfTheFaceItChose) {
+    Play(NineInARow);
+    board->SetDealSeed(GetParam());
+    SetFaces(NineInARow, {{A, B, C, A, B, C, A, B, C}});
+    Click(board->BtnRemind());
+    Click(board->BtnRefresh());
+    Settle();
+    EXPECT_FALSE(board->IsRemindingCellMoving());
+    for (int face : BarFaces()) EXPECT_EQ(face, BarFaces().front());
+    EXPECT_EQ(ShownCount("FailedWindow"), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, GameWindowHintThenRefreshTest, testing::Range(1u, 11u));
 
 TEST_F(GameWindowTest, AnUndoDuringAHintReleasesTheHintLock) {
     const FixtureLevel level{{{{-4, 10}, {-2, 10}, {0, 10}, {4, 8}, {6, 8}, {8, 8}}}, {1, 1}};

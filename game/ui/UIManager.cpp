@@ -197,7 +197,10 @@ void UIManager::HideWindow(const std::string& windowName, const std::string& tri
 }
 
 void UIManager::Back() {
-    if (!enableBackKey || activeCanBackPopupWindows.empty()) return;
+    // The back action is input too: while the touch mask holds input off (a window animating, or the event
+    // system switched off) it closes nothing.
+    if (!enableBackKey || activeCanBackPopupWindows.empty() || UIMaskManager::Instance().TouchMaskCount() > 0)
+        return;
     activeCanBackPopupWindows.back()->Back();
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <string>
 #include <utility>
 
 #include "engine/app/Input.h"
@@ -81,6 +82,33 @@ TEST_F(UIManagerTest, ThePlatformBackActionClosesTheLatestPopup) {
     EXPECT_FALSE(manager->IsShowWindow("PopupWindow"));
     EXPECT_TRUE(manager->IsShowWindow("NormalWindow"));
 }
+
+// How input is held off while a popup could be closed by the back action.
+enum class HoldOff { ShowAnimation, EventSystemOff };
+
+class UIManagerBackTest : public UIFrameworkTest, public ::testing::WithParamInterface<HoldOff> {};
+
+TEST_P(UIManagerBackTest, BackClosesNothingWhileInputIsHeldOff) {
+    const bool animated = GetParam() == HoldOff::ShowAnimation;
+    Build({{"BlockingPopupWindow", animated}});
+    manager->ShowWindow("BlockingPopupWindow");
+    if (!animated) manager->SetEnableEventSystem(false);
+    manager->Back();
+    EXPECT_TRUE(manager->IsShowWindow("BlockingPopupWindow"));
+    if (animated)
+        Settle();
+    else
+        manager->SetEnableEventSystem(true);
+    manager->Back();
+    EXPECT_FALSE(manager->IsShowWindow("BlockingPopupWindow"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, UIManagerBackTest,
+                         ::testing::Values(HoldOff::ShowAnimation, HoldOff::EventSystemOff),
+                         [](const ::testing::TestParamInfo<HoldOff>& param) {
+                             return std::string(param.param == HoldOff::ShowAnimation ? "ShowAnimation"
+                                                                                      : "EventSystemOff");
+                         });
 
 TEST_F(UIManagerTest, TouchMaskBlocksWhileABlockingWindowShows) {
     Build({{"BlockingPopupWindow", true}});

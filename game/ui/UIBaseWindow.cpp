@@ -1,6 +1,7 @@
 #include "game/ui/UIBaseWindow.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "engine/coro/Awaitables.h"
 #include "game/debug/Dbg.h"
@@ -25,40 +26,39 @@ void UIBaseWindow::Init(engine::AnimatorUpdateMode animatorUpdate) {
 
 void UIBaseWindow::Show(std::optional<WindowParameter> windowShowParameter_, WindowHideAction hideAction,
                         const std::string& showTrigger) {
-    StopAllCoroutines();
     windowShowParameter = std::move(windowShowParameter_);
     windowHideAction = std::move(hideAction);
     if (ExistType() == ::ExistType::Multi && ++existCount > 1) return;
-    // The interrupted transition's completion will not run, so the count it would have released is given
-    // back here.
-    if (DisplayState() == ::DisplayState::Hiding || DisplayState() == ::DisplayState::Showing)
-        UIMaskManager::Instance().SubTouchCount();
+    CutOffTransition();
+    frozen = false;
     SetDisplayState(::DisplayState::Showing);
+    holdsTouch = true;
     UIManager::Instance().OnOpenWindow(*this);
     GetNode()->SetAsLastSibling();
     PlayShowAnimation(showTrigger);
 }
 
 void UIBaseWindow::ShowComplete() {
+    holdsTouch = false;
     SetDisplayState(::DisplayState::Show);
     UIManager::Instance().OnWindowShowed(*this);
 }
 
 void UIBaseWindow::Hide(const std::string& hideTrigger, bool invokeHideAction) {
-    StopAllCoroutines();
     WindowHideAction action = std::move(windowHideAction);
     windowHideAction = nullptr;
     if (invokeHideAction && action) action(windowHideParameter.value_or(WindowParameter(std::any())));
     if (ExistType() == ::ExistType::Multi && --existCount > 0) return;
-    // The interrupted show's or freeze's completion will not run, so its count is given back here.
-    if (DisplayState() == ::DisplayState::Showing || DisplayState() == ::DisplayState::Freeze)
-        UIMaskManager::Instance().SubTouchCount();
+    CutOffTransition();
+    frozen = false;
     SetDisplayState(::DisplayState::Hiding);
+    holdsTouch = true;
     UIManager::Instance().OnCloseWindow(*this);
     PlayOrComplete(hideTrigger, &UIBaseWindow::HideComplete);
 }
 
 void UIBaseWindow::HideComplete() {
+    holdsTouch = false;
     SetDisplayState(::DisplayState::Hide);
     GetNode()->SetAsFirstSibling();
     GetNode()->SetActive(false);
@@ -67,22 +67,33 @@ void UIBaseWindow::HideComplete() {
 
 void UIBaseWindow::Freeze() {
     if (!IsShow()) return;
+    frozen = true;
     if (ExistType() == ::ExistType::Multi && --existCount > 0) return;
-    // A show still running would complete over the freeze; its count is given back as a hide would.
-    StopAllCoroutines();
-    if (DisplayState() == ::DisplayState::Showing) UIMaskManager::Instance().SubTouchCount();
+    CutOffTransition();
     // Taken for the hide completion that ends the freeze, which releases one.
     UIMaskManager::Instance().AddTouchCount();
+    holdsTouch = true;
     SetDisplayState(::DisplayState::Freeze);
     PlayOrComplete("freeze", &UIBaseWindow::HideComplete);
 }
 
 void UIBaseWindow::UnFreeze() {
-    if (ExistType() == ::ExistType::Repeat && ++existCount > 1) return;
+    // A window shown or hidden since its freeze is no longer the freezer's to bring back.
+    if (!frozen) return;
+    // The mirror of Freeze, which lets go of one of a Multi window's showings.
+    if (ExistType() == ::ExistType::Multi && ++existCount > 1) return;
+    frozen = false;
+    CutOffTransition();
+    holdsTouch = true;
     UIManager::Instance().OnUnFreezeWindow(*this);
     SetDisplayState(::DisplayState::Show);
     GetNode()->SetAsLastSibling();
     PlayShowAnimation("unfreeze");
+}
+
+void UIBaseWindow::CutOffTransition() {
+    StopAllCoroutines();
+    if (std::exchange(holdsTouch, false)) UIMaskManager::Instance().SubTouchCount();
 }
 
 void UIBaseWindow::UpdateRoate(engine::Vector2 acceleration) {

@@ -69,11 +69,17 @@ private:
     using Completion = void (UIBaseWindow::*)();
 
     void PlayShowAnimation(const std::string& trigger);
+    // Every show, hide, freeze and unfreeze holds one touch count until its completion; one cut off by
+    // the next never completes, so its count is given back here.
+    void CutOffTransition();
     // Sets the trigger and waits for its state, or completes at once when the player lacks the trigger.
     void PlayOrComplete(const std::string& trigger, Completion completion);
     engine::Task WaitAnimation(Completion completion);
 
     ::DisplayState displayState = ::DisplayState::Null;
     int existCount = 0;
+    bool holdsTouch = false;
+    // Frozen by another window's showing, and not shown or hidden since.
+    bool frozen = false;
     RotateConfig rotateConfig;
 };

@@ -313,8 +313,11 @@ void UIManager::OnWindowHid(UIIBaseWindow& baseWindow) {
 void UIManager::OnUnFreezeWindow(UIIBaseWindow& baseWindow) {
     // Held until the unfreeze animation's show completion releases it.
     UIMaskManager::Instance().AddTouchCount();
-    if (baseWindow.WindowType() == ::WindowType::Popup)
+    if (baseWindow.WindowType() == ::WindowType::Popup) {
+        // The freeze's hide completion took it off the shown popups; it is one of them again.
+        AppendOnce(showedPopupWindows, &baseWindow);
         UIMaskManager::Instance().ShowPopupMask(baseWindow.LucencyType());
+    }
 }
 
 void UIManager::SetEnableEventSystem(bool value) {

@@ -221,6 +221,43 @@ TEST_F(UIBaseWindowTest, FreezePopupFreezesAndUnfreezesTheOtherPopups) {
     EXPECT_FALSE(touchMask->ActiveSelf());
 }
 
+TEST_F(UIBaseWindowTest, AnUnfrozenPopupIsAShownPopupAgainInTheBooks) {
+    Build({{"PopupWindow", false}, {"FreezingPopupWindow", false}});
+    manager->ShowWindow("PopupWindow");
+    manager->ShowWindow("FreezingPopupWindow");
+    manager->HideWindow("FreezingPopupWindow");
+    EXPECT_EQ(manager->ShowedPopupCount(), 1) << "the popup is back on screen";
+    manager->HideWindow("PopupWindow");
+    EXPECT_EQ(manager->ShowedPopupCount(), 0);
+    EXPECT_FALSE(popupMask->ActiveSelf()) << "no popup is left to darken the screen for";
+}
+
+TEST_F(UIBaseWindowTest, ARepeatWindowUnfreezesEveryTimeItIsFrozen) {
+    Build({{"RepeatWindow", false}});
+    manager->ShowWindow("RepeatWindow");
+    auto* window = Window<RepeatWindow>("RepeatWindow");
+    for (int time = 0; time < 3; ++time) {
+        SCOPED_TRACE(time);
+        window->Freeze();
+        EXPECT_FALSE(window->GetNode()->ActiveSelf());
+        window->UnFreeze();
+        EXPECT_EQ(window->DisplayState(), DisplayState::Show);
+        EXPECT_TRUE(window->GetNode()->ActiveSelf());
+    }
+    EXPECT_EQ(masks->TouchMaskCount(), 0);
+}
+
+TEST_F(UIBaseWindowTest, AWindowHiddenWhileFrozenStaysHiddenWhenItsFreezerGoes) {
+    Build({{"PopupWindow", false}, {"FreezingPopupWindow", false}});
+    manager->ShowWindow("PopupWindow");
+    manager->ShowWindow("FreezingPopupWindow");
+    Window<PopupWindow>("PopupWindow")->Hide();
+    manager->HideWindow("FreezingPopupWindow");
+    EXPECT_FALSE(Window<PopupWindow>("PopupWindow")->GetNode()->ActiveSelf());
+    EXPECT_FALSE(manager->IsShowWindow("PopupWindow"));
+    EXPECT_EQ(masks->TouchMaskCount(), 0);
+}
+
 TEST_F(UIBaseWindowTest, HidePopupHidesTheOtherPopupsOnly) {
     Build({{"PopupWindow", false}, {"HidingPopupWindow", false}, {"NormalWindow", false}});
     manager->ShowWindow("NormalWindow");

@@ -60,6 +60,8 @@ void UIManager::Fields(engine::FieldVisitor& v) {
 
 void UIManager::Init() {
     SingletonComponent::Init();
+    // Before any window shows: the first one may show in this very frame, before Start.
+    CalculateResolution();
     if (!windows) return;
     // Registration moves the windows away from their container.
     std::vector<engine::Node*> placed;

@@ -79,6 +79,12 @@ protected:
     };
 
     void Build(const std::vector<Placed>& placed) {
+        Adopt(placed);
+        runner.Step();
+    }
+
+    // The tree in the scene, awake, before its first frame.
+    void Adopt(const std::vector<Placed>& placed) {
         WindowJournal().clear();
         GameScene::Set(&runner.GetScene());
         auto tree =
@@ -102,7 +108,6 @@ protected:
         popupLayer = root->Find("UICanvas/UINodes/UIPopup");
         popupMask = root->Find("UICanvas/UINodes/UIPopup/UIPopupMask");
         touchMask = root->Find("UICanvas/UITouchMask");
-        runner.Step();
     }
 
     void TearDown() override { GameScene::Set(nullptr); }

@@ -176,6 +176,14 @@ TEST_P(UIManagerMetricsTest, ScalerMatchesTheLongerSide) {
     EXPECT_FLOAT_EQ(manager->PixelRate().x, static_cast<float>(c.width) / static_cast<float>(c.resolutionX));
 }
 
+// A window shown in the frame the interface is made in (the game's first board) is laid out with them.
+TEST_P(UIManagerMetricsTest, TheMetricsAreKnownBeforeTheFirstFrame) {
+    const MetricsCase& c = GetParam();
+    engine::Screen::Set(c.width, c.height);
+    Adopt({});
+    EXPECT_EQ(manager->Resolution(), (Vector2Int{c.resolutionX, c.resolutionY}));
+}
+
 INSTANTIATE_TEST_SUITE_P(Screens, UIManagerMetricsTest,
                          ::testing::Values(MetricsCase{1080, 2340, 0, 1080, 2340},
                                            MetricsCase{1536, 2048, 1, 1440, 1920},

@@ -39,3 +39,43 @@ std::string ToString(Language language) {
     }
     return std::to_string(static_cast<int>(language));
 }
+
+std::string LanguageTag(Language language) {
+    switch (language) {
+        case Language::English:
+            return "en";
+        case Language::Portugal:
+            return "pt";
+        case Language::Spanish:
+            return "es";
+        case Language::Vietnamese:
+            return "vi";
+        case Language::Indonesia:
+            return "id";
+        case Language::Indian:
+            return "hi";
+        case Language::Malaysian:
+            return "ms";
+        case Language::French:
+            return "fr";
+        case Language::Thai:
+            return "th";
+        case Language::Filipino:
+            return "fil";
+        case Language::Osmanli:
+            return "tr";
+        case Language::Polish:
+            return "pl";
+        case Language::Japanese:
+            return "ja";
+        case Language::Korean:
+            return "ko";
+        case Language::SimplifiedChinese:
+            return "zh-Hans";
+        case Language::TraditionalChinese:
+            return "zh-Hant";
+        case Language::Russian:
+            return "ru";
+    }
+    return {};
+}

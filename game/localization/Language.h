@@ -27,3 +27,7 @@ enum class Language {
 // The member's name ("Korean"), which is also the name of the language's column in the language table; a
 // number outside the list gives its decimal text.
 std::string ToString(Language language);
+
+// The language's BCP 47 tag ("ja", "zh-Hant"), which tells a text the glyph forms to draw Han characters
+// in; the empty text for a number outside the list.
+std::string LanguageTag(Language language);

@@ -5,6 +5,7 @@
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/FieldVisitor.h"
 #include "engine/ui/Text.h"
+#include "game/localization/Language.h"
 #include "game/localization/LanguageData.h"
 
 ENGINE_COMPONENT(LocalizationText);
@@ -40,6 +41,7 @@ void LocalizationText::Refresh() {
     engine::Text* text = GetComponent<engine::Text>();
     if (!text) return;
     std::string insertValue = insertRich.empty() ? insertText : Format(insertRich, insertText);
+    text->SetLanguage(LanguageTag(LanguageData::CurLanguage()));
     text->SetText(prefix + Format(LanguageData::GetLocalization(key), insertValue) + suffix);
 }
 

@@ -9,6 +9,7 @@
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Template.h"
+#include "engine/text/FontLibrary.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/localization/LanguageData.h"
@@ -53,6 +54,26 @@ TEST_F(LocalizationComponentsTest, TextShowsTheKeysTextAndFollowsTheLanguage) {
     EXPECT_EQ(text->GetText(), "[Korean text]");
     LanguageData::SetDeviceLocale("zh_TW");
     EXPECT_EQ(text->GetText(), "[TraditionalChinese text]");
+}
+
+TEST_F(LocalizationComponentsTest, TextTellsItsTextTheLanguageSoHanCharactersTakeItsGlyphForms) {
+    Node* label = Build(R"({"name": "Tip", "components": [{"type": "Text"},
+        {"type": "LocalizationText", "key": "到达最大关时"}]})");
+    ASSERT_NE(label, nullptr);
+    auto* text = label->GetComponent<engine::Text>();
+    const struct {
+        const char* locale;
+        engine::CjkFace face;
+    } cases[] = {{"ja_JP", engine::CjkFace::Japanese},
+                 {"zh_TW", engine::CjkFace::TraditionalChinese},
+                 {"zh_CN", engine::CjkFace::SimplifiedChinese},
+                 {"ko_KR", engine::CjkFace::Korean},
+                 {"en_US", engine::CjkFace::SimplifiedChinese}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.locale);
+        LanguageData::SetDeviceLocale(c.locale);
+        EXPECT_EQ(engine::FontLibrary::CjkFaceFor(text->Language()), c.face) << text->Language();
+    }
 }
 
 TEST_F(LocalizationComponentsTest, TextPutsTheInsertValueInPlaceOfItsMark) {

@@ -3,11 +3,16 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <initializer_list>
+
+#include <nlohmann/json.hpp>
+
 #include "engine/app/AppOptions.h"
 #include "engine/app/HeadlessBackend.h"
 #include "engine/app/SdlWindowBackend.h"
 #include "engine/log/Log.h"
 #include "engine/render/PngFile.h"
+#include "engine/scene/Template.h"
 
 namespace engine {
 namespace {
@@ -69,6 +74,46 @@ void Application::AddOverlay(std::function<void(RenderDevice&)> overlay) {
         window->AddOverlay(std::move(overlay));
     else
         memory->AddOverlay(std::move(overlay));
+}
+
+void Application::ShowErrorMessage(const std::string& title, const std::string& message,
+                                   const std::string& language) {
+    if (!window) return;
+    auto text = [&](const std::string& shown, int size, std::initializer_list<float> position, int height) {
+        return nlohmann::json{{"name", "Text"},
+                              {"anchoredPosition", position},
+                              {"sizeDelta", {900, height}},
+                              {"components",
+                               {{{"type", "Text"},
+                                 {"text", shown},
+                                 {"language", language},
+                                 {"fontSize", size},
+                                 {"bold", size > 50},
+                                 {"richText", false},
+                                 {"color", "#FFFFFF"},
+                                 {"alignment", 4}}}}};
+    };
+    const nlohmann::json screen = {
+        {"name", "ErrorMessage"},
+        {"components",
+         {{{"type", "Canvas"}, {"sortingOrder", 32767}, {"worldCamera", "Camera"}},
+          {{"type", "CanvasScaler"}, {"referenceResolution", {1080, 1920}}, {"matchWidthOrHeight", 0}}}},
+        {"children",
+         {{{"name", "Camera"}, {"components", {{{"type", "Camera"}}}}},
+          {{"name", "Background"},
+           {"anchorMin", {0, 0}},
+           {"anchorMax", {1, 1}},
+           {"sizeDelta", {0, 0}},
+           {"components", {{{"type", "Image"}, {"color", "#2B2B35"}, {"raycastTarget", false}}}}},
+          text(title, 64, {0, 240}, 160),
+          text(message, 44, {0, -80}, 480)}}};
+    auto built = Template::Parse(screen.dump(), "error message");
+    if (!built) {
+        Log::Error("The error could not be shown: " + built.ErrorMessage());
+        return;
+    }
+    scene.AdoptRoot(std::move(built).Value());
+    loop.Run();
 }
 
 int Application::Run() {

@@ -36,6 +36,12 @@ public:
     // Drawn over the canvases in the order added, such as the debug console.
     void AddOverlay(std::function<void(RenderDevice&)> overlay);
 
+    // A message the player must read before the program ends, for a failure that leaves nothing of the
+    // program's own to draw with: drawn over everything with the system's fonts until the window is
+    // closed. `language` is the texts' tag ("ja"), for their glyph forms. Headless runs have no one to
+    // show it to; their callers write it to standard error.
+    void ShowErrorMessage(const std::string& title, const std::string& message, const std::string& language);
+
     // Runs frames until quit or the frame limit, then writes the screenshot if one was asked for.
     // Returns the process's exit code.
     int Run();

@@ -15,6 +15,7 @@
 #include "game/board/ShowState.h"
 #include "game/data/PlayerData.h"
 #include "game/data/StoredData.h"
+#include "game/localization/Language.h"
 #include "game/localization/LanguageData.h"
 #include "game/net/Utils.h"
 #include "game/resources/AssetBundleManager.h"
@@ -27,7 +28,7 @@
 namespace {
 constexpr const char* AppName = "tilematch";
 constexpr const char* StoreFile = "settings.db";
-// A bundle that fails is logged and never marked loaded; the boot gives up after this long.
+// Bundles that are still loading after this long (a file system that hangs) end the boot too.
 constexpr std::chrono::seconds BundleTimeout{30};
 }  // namespace
 
@@ -49,6 +50,12 @@ int GameBoot::Run() {
     app->Loop().AddFrameService([this] { client.Poll(); });
     if (engine::Result<void> loaded = WaitForBundles(); !loaded) {
         std::cerr << AppName << ": " << loaded.ErrorMessage() << '\n';
+        // Without the bundles there is no window of the game's own to say it in.
+        const std::filesystem::path& file = AssetBundleManager::Instance().FailedFile();
+        app->ShowErrorMessage(LanguageData::GetLocalization("游戏文件损坏的标题"),
+                              LanguageData::GetLocalization("游戏文件损坏的提示") +
+                                  (file.empty() ? "" : "\n\n" + file.string()),
+                              LanguageTag(LanguageData::CurLanguage()));
         return 1;
     }
     app->Loop().AddFrameService([this] { Frame(); });

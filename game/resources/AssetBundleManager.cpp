@@ -33,6 +33,7 @@ engine::Result<void> AssetBundleManager::RunUntilInited(engine::MainLoop& loop, 
                                                         std::chrono::seconds limit) {
     const auto start = std::chrono::steady_clock::now();
     while (!IsInited()) {
+        if (!loadError.empty()) return engine::Error{loadError};
         if (loop.QuitRequested()) return engine::Error{"quit while the bundles were loading"};
         if (std::chrono::steady_clock::now() - start > limit)
             return engine::Error{"the bundles did not load within " + std::to_string(limit.count()) +
@@ -53,9 +54,18 @@ void AssetBundleManager::Load() {
     StartCoroutine(LoadAssetBundleCo());
 }
 
+std::filesystem::path AssetBundleManager::BundleFile(const std::string& bundleName) const {
+    return std::filesystem::absolute(ResourceManager::StreamingAssetsPath() / bundleName);
+}
+
+void AssetBundleManager::NoteFailure(const std::string& bundleName) {
+    if (!loadError.empty()) return;
+    failedFile = BundleFile(bundleName);
+    loadError = "the game's file " + failedFile.string() + " is missing or damaged";
+}
+
 std::shared_ptr<engine::HttpRequest> AssetBundleManager::Read(const std::string& bundleName) {
-    const std::filesystem::path file =
-        std::filesystem::absolute(ResourceManager::StreamingAssetsPath() / bundleName);
+    const std::filesystem::path file = BundleFile(bundleName);
     auto request = std::make_shared<engine::HttpRequest>(FileAddress::FromPath(file.string()));
     client->Send(request);
     return request;
@@ -73,6 +83,7 @@ engine::Task AssetBundleManager::LoadAssetBundleCo() {
         engine::Log::Error("uiHostWebRequest load error,error is :" + uiHostWebRequest->Error());
     }
     uiHostWebRequest.reset();
+    if (!isUIInited) NoteFailure("ui");
 
     windowsHostWebRequest = Read("windows");
     co_await engine::WaitForOperation{windowsHostWebRequest};
@@ -83,6 +94,7 @@ engine::Task AssetBundleManager::LoadAssetBundleCo() {
         engine::Log::Error("windowsHostWebRequest load error,error is :" + windowsHostWebRequest->Error());
     }
     windowsHostWebRequest.reset();
+    if (!isWindowsInited) NoteFailure("windows");
 
     materialsHostWebRequest = Read("materials");
     co_await engine::WaitForOperation{materialsHostWebRequest};
@@ -90,12 +102,14 @@ engine::Task AssetBundleManager::LoadAssetBundleCo() {
         engine::Log::Error("materialsHostWebRequest load error,error is :" +
                            materialsHostWebRequest->Error());
         materialsHostWebRequest.reset();
+        NoteFailure("materials");
         co_return;
     }
     std::shared_ptr<AssetBundle> materials;
     co_await BuildBundle("materials", materialsHostWebRequest, materials);
     isMaterialsInited = materials != nullptr;
     materialsHostWebRequest.reset();
+    if (!isMaterialsInited) NoteFailure("materials");
 }
 
 engine::Task AssetBundleManager::BuildBundle(std::string bundleName,

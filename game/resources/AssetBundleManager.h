@@ -6,6 +6,7 @@
 // retried.
 
 #include <chrono>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -30,11 +31,16 @@ public:
     bool IsInited() const { return isUIInited && isWindowsInited && isMaterialsInited; }
     // Runs frames of `loop` until the bundles are in, for a program that needs them before its own first
     // frame. Headless frames wait a millisecond each: the reads and builds need real time on other
-    // threads. An error once `limit` of real time has passed or the loop is asked to quit.
+    // threads. An error as soon as a bundle fails, or once `limit` of real time has passed or the loop
+    // is asked to quit.
     engine::Result<void> RunUntilInited(engine::MainLoop& loop, bool headless, std::chrono::seconds limit);
     bool IsUIInited() const { return isUIInited; }
     bool IsWindowsInited() const { return isWindowsInited; }
     bool IsMaterialsInited() const { return isMaterialsInited; }
+
+    // Empty until a bundle fails; then what failed and which file, for the player to be told at once.
+    const std::string& LoadError() const { return loadError; }
+    const std::filesystem::path& FailedFile() const { return failedFile; }
 
     // Null until the "windows" bundle is loaded.
     AssetBundle* WindowBundle() const { return windowBundle.get(); }
@@ -45,10 +51,15 @@ private:
     // Leaves `built` null when the bundle cannot be built (logged).
     engine::Task BuildBundle(std::string bundleName, std::shared_ptr<engine::HttpRequest> request,
                              std::shared_ptr<AssetBundle>& built);
+    std::filesystem::path BundleFile(const std::string& bundleName) const;
+    // Keeps the first failure; the cause itself is already in the log.
+    void NoteFailure(const std::string& bundleName);
 
     engine::HttpClient* client = nullptr;
     int bundlePrefixLength = 0;
     bool loadStarted = false;
+    std::string loadError;
+    std::filesystem::path failedFile;
 
     std::shared_ptr<AssetBundle> windowBundle;
     // Every bundle built, kept for the rest of the run.

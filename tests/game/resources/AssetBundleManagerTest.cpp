@@ -17,15 +17,12 @@
 #include "game/resources/BundlePrefix.h"
 #include "game/resources/BundleWriter.h"
 #include "game/resources/GameScene.h"
+#include "tests/game/resources/Bytes.h"
 #include "tests/game/resources/PackageFolder.h"
 
 namespace {
 
 constexpr int PrefixLength = 128;
-
-std::vector<std::uint8_t> Bytes(const std::string& text) {
-    return {text.begin(), text.end()};
-}
 
 class AssetBundleManagerTest : public testing::Test {
 protected:
@@ -196,6 +193,16 @@ TEST_P(AssetBundleManagerFailureTest, IsLoggedWhateverTheLogLevelAndNeverLetsItB
     ASSERT_EQ(capture.Entries().size(), 1u);
     EXPECT_EQ(capture.Entries()[0].channel, engine::LogChannel::Error);
     EXPECT_TRUE(capture.Entries()[0].text.starts_with(GetParam().error)) << capture.Entries()[0].text;
+}
+
+TEST_P(AssetBundleManagerFailureTest, AProgramWaitingForTheBundlesIsToldAtOnceWhichFileFailed) {
+    Break();
+    manager->Load();
+    engine::Result<void> waited = manager->RunUntilInited(runner.Loop(), true, std::chrono::seconds(600));
+    ASSERT_FALSE(waited);
+    const std::string file = (package.Path() / "StreamingAssets" / GetParam().bundle).string();
+    EXPECT_NE(waited.ErrorMessage().find(file), std::string::npos) << waited.ErrorMessage();
+    EXPECT_EQ(manager->LoadError(), waited.ErrorMessage());
 }
 
 INSTANTIATE_TEST_SUITE_P(

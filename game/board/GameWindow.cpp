@@ -22,6 +22,9 @@
 #include "game/data/UserInfo.h"
 #include "game/debug/Dbg.h"
 #include "game/localization/Extensions.h"
+#include "game/localization/Language.h"
+#include "game/localization/LanguageData.h"
+#include "game/localization/LocalizationText.h"
 #include "game/net/Utils.h"
 #include "game/platform/AnalysisController.h"
 #include "game/resources/ResourceManager.h"
@@ -167,7 +170,13 @@ std::optional<int> GameWindow::NextSeed() {
 
 void GameWindow::Init() {
     const int level = PlayerData::CurLevelId.Value();
-    if (txtLevel) txtLevel->SetText("Level " + std::to_string(level));
+    if (txtLevel) {
+        // The title's words come from its localized label; a bare template shows the number alone.
+        if (auto* title = txtLevel->GetComponent<LocalizationText>())
+            title->InsertText(std::to_string(level));
+        else
+            txtLevel->SetText(std::to_string(level));
+    }
     const bool loaded = LoadLevel(level);
     blockPools.Init([this] { return CreateBlock(); });
     cellPools.Init([this] { return CreateCell(); });
@@ -187,13 +196,13 @@ bool GameWindow::LoadLevel(int level) {
             return text->Text;
         });
     if (!read) {
-        ShowLoadError(read.ErrorMessage());
+        ShowLoadError(level, read.ErrorMessage());
         return false;
     }
     // The faces are dealt before anything is built, so a level that cannot be dealt leaves no half board.
     engine::Result<LevelInfo> dealt = FaceAllotment::AllotCellId(read.Value(), NextSeed());
     if (!dealt) {
-        ShowLoadError("Level " + std::to_string(level) + " cannot be dealt: " + dealt.ErrorMessage());
+        ShowLoadError(level, "Level " + std::to_string(level) + " cannot be dealt: " + dealt.ErrorMessage());
         return false;
     }
     levelInfo = std::move(dealt).Value();
@@ -202,11 +211,16 @@ bool GameWindow::LoadLevel(int level) {
     return true;
 }
 
-void GameWindow::ShowLoadError(const std::string& message) {
+void GameWindow::ShowLoadError(int level, const std::string& message) {
     Dbg::LogError("GameWindow: " + message);
     levelInfo.reset();
     loadError = message;
-    if (txtLoadError) txtLoadError->SetText("This level could not be opened.\n" + message);
+    // The player reads that the level would not open, in their language; the cause is for the log.
+    if (txtLoadError) {
+        txtLoadError->SetLanguage(LanguageTag(LanguageData::CurLanguage()));
+        txtLoadError->SetText(LocalizationText::Format(LanguageData::GetLocalization("关卡加载失败的提示"),
+                                                       std::to_string(level)));
+    }
     if (gaLoadError) gaLoadError->SetActive(true);
 }
 

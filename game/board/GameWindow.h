@@ -115,7 +115,7 @@ private:
     void Clear();
     // Loads the current level and deals its faces; false (and the message shown) when that fails.
     bool LoadLevel(int level);
-    void ShowLoadError(const std::string& message);
+    void ShowLoadError(int level, const std::string& message);
     void CreateBlockAndCell();
     void RandomSameBlockCellIds();
     Block* CreateBlock();

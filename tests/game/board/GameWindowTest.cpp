@@ -6,8 +6,11 @@
 #include <any>
 
 #include "engine/log/Log.h"
+#include "game/data/PlayerData.h"
 #include "game/data/PropType.h"
 #include "game/data/UserInfo.h"
+#include "game/net/Utils.h"
+#include "game/ui/UIManager.h"
 #include "tests/game/board/BoardFixture.h"
 #include "tests/game/board/FaceLetters.h"
 
@@ -421,6 +424,23 @@ TEST_F(GameWindowTest, RefreshShufflesTheBoardFacesAndFliesTheLayersInAgain) {
     EXPECT_TRUE(At(0, level.layers[0][1])->ShadeVisible());
 }
 
+TEST_F(GameWindowTest, RefreshDealsTheFacesToOtherTiles) {
+    const FixtureLevel level{{Row(9)}, {1, 1, 1}};
+    for (std::uint32_t seed = 1; seed <= 3; ++seed) {
+        SCOPED_TRACE(seed);
+        Play(level);
+        board->SetDealSeed(seed);
+        SetFaces(level, {{A, B, C, A, B, C, A, B, C}});
+        std::vector<int> before;
+        for (const Cell* cell : board->BoardCells()) before.push_back(cell->Id());
+        Click(board->BtnRefresh());
+        Settle();
+        std::vector<int> after;
+        for (const Cell* cell : board->BoardCells()) after.push_back(cell->Id());
+        EXPECT_NE(after, before) << "the same tiles show the same faces";
+    }
+}
+
 // ---- Timers --------------------------------------------------------------------------------------------
 
 TEST_F(GameWindowTest, StarsFollowTheStarTimeAtTheirThresholds) {
@@ -452,6 +472,65 @@ TEST_F(GameWindowTest, AMatchAddsTenSecondsUpToTheCapAndStartsTheStarTimer) {
     const float at = board->StarTime();
     Step(60);
     EXPECT_NEAR(board->StarTime(), at - 1, 0.01);
+}
+
+TEST_F(GameWindowTest, TheStarTimerStopsWhilePauseOrAPopupIsUpAndGoesOnOnceItCloses) {
+    for (const char* window : {"PauseWindow", "ShopWindow"}) {
+        SCOPED_TRACE(window);
+        Play(NineInARow);
+        SetFaces(NineInARow, {{A, A, A, B, B, B, C, C, C}});
+        for (int i = 0; i < 3; ++i) Tap(0, NineInARow.layers[0][i]);
+        Settle();
+        ASSERT_TRUE(board->IsStarCountDown());
+        if (std::string(window) == "PauseWindow")
+            board->OnClickPause();
+        else
+            UIManager::Instance().ShowWindow(window);
+        const float stopped = board->StarTime();
+        Seconds(2);
+        EXPECT_FLOAT_EQ(board->StarTime(), stopped);
+        UIManager::Instance().HideWindow(window);
+        Settle();
+        EXPECT_TRUE(board->IsStarCountDown());
+        EXPECT_LT(board->StarTime(), stopped - 1);
+    }
+}
+
+TEST_F(GameWindowTest, ASetPaysThirtyToNinetyCoinsIntoThePotAboutOnceInSevenUpToFifteenHundred) {
+    // The pot draws from the game's shared generator; seeding it makes the run repeatable.
+    std::vector<int> none;
+    CoreUtils::Utils::GetRandomNum(none, 0, 20240601);
+    auto playSets = [&](int plays, std::vector<int>& payouts) {
+        for (int play = 0; play < plays; ++play) {
+            const int won = ShownCount("SuccessWindow");
+            Play(NineInARow);
+            SetFaces(NineInARow, {{A, A, A, B, B, B, C, C, C}});
+            for (int set = 0; set < 3; ++set) {
+                const int before = PlayerData::PotCoinCount.Value();
+                for (int i = 0; i < 3; ++i) Tap(0, NineInARow.layers[0][std::size_t(3 * set + i)]);
+                Seconds(0.8);
+                payouts.push_back(PlayerData::PotCoinCount.Value() - before);
+            }
+            Settle();
+            ASSERT_EQ(ShownCount("SuccessWindow"), won + 1) << "every set of the board was taken";
+            UIManager::Instance().HideWindow("SuccessWindow");
+        }
+    };
+    std::vector<int> payouts;
+    playSets(40, payouts);
+    ASSERT_EQ(payouts.size(), 120u);
+    int paid = 0;
+    for (int coins : payouts) {
+        if (coins == 0) continue;
+        ++paid;
+        EXPECT_GE(coins, 30);
+        EXPECT_LE(coins, 90);
+    }
+    EXPECT_GE(paid, 6) << "about 18 of 120 sets pay";
+    EXPECT_LE(paid, 36) << "about 18 of 120 sets pay";
+    PlayerData::PotCoinCount.SetValue(1480);
+    playSets(10, payouts);
+    EXPECT_EQ(PlayerData::PotCoinCount.Value(), 1500) << "the pot fills to its cap and no further";
 }
 
 TEST_F(GameWindowTest, TheBoxIsOpenWithoutAWatchedVideoAndCountsDownFromAStoredOne) {

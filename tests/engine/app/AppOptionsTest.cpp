@@ -2,32 +2,17 @@
 
 #include <gtest/gtest.h>
 
-#include <sstream>
 #include <string>
 #include <vector>
+
+#include "tests/engine/app/ParsedCommandLine.h"
 
 namespace engine {
 namespace {
 
-struct Parsed {
-    std::optional<int> exit;
-    std::string out;
-    std::string error;
-};
-
-Parsed Parse(AppOptions& options, std::vector<const char*> args) {
-    args.insert(args.begin(), "game");
-    std::ostringstream out, error;
-    Parsed parsed;
-    parsed.exit = options.Parse(int(args.size()), args.data(), out, error);
-    parsed.out = out.str();
-    parsed.error = error.str();
-    return parsed;
-}
-
 TEST(AppOptionsTest, NothingGivenMeansAWindowWithoutLimits) {
     AppOptions options;
-    EXPECT_FALSE(Parse(options, {}).exit);
+    EXPECT_FALSE(ParseCommandLine(options, {}).exit);
     EXPECT_FALSE(options.Headless());
     EXPECT_FALSE(options.Frames());
     EXPECT_TRUE(options.ScreenshotPath().empty());
@@ -61,7 +46,7 @@ TEST(AppOptionsTest, ReadsEveryFlag) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args.front());
         AppOptions options;
-        Parsed parsed = Parse(options, c.args);
+        ParsedCommandLine parsed = ParseCommandLine(options, c.args);
         ASSERT_FALSE(parsed.exit) << parsed.error;
         EXPECT_EQ(options.Headless(), c.headless);
         EXPECT_EQ(options.Frames(), c.frames);
@@ -85,7 +70,7 @@ TEST(AppOptionsTest, RejectsBadArgumentsWithAMessageAndTheUsage) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args.front() + std::string(" ") + (c.args.size() > 1 ? c.args[1] : ""));
         AppOptions options;
-        Parsed parsed = Parse(options, c.args);
+        ParsedCommandLine parsed = ParseCommandLine(options, c.args);
         ASSERT_TRUE(parsed.exit);
         EXPECT_NE(*parsed.exit, 0);
         EXPECT_NE(parsed.error.find(c.mentions), std::string::npos) << parsed.error;
@@ -95,7 +80,7 @@ TEST(AppOptionsTest, RejectsBadArgumentsWithAMessageAndTheUsage) {
 
 TEST(AppOptionsTest, HelpPrintsTheUsageAndExitsCleanly) {
     AppOptions options("The tile game");
-    Parsed parsed = Parse(options, {"--help"});
+    ParsedCommandLine parsed = ParseCommandLine(options, {"--help"});
     ASSERT_TRUE(parsed.exit);
     EXPECT_EQ(*parsed.exit, 0);
     for (const char* flag :
@@ -107,7 +92,7 @@ TEST(AppOptionsTest, ProgramsAddOptionsOfTheirOwn) {
     AppOptions options;
     int level = 0;
     options.Cli().Add("--level", level);
-    ASSERT_FALSE(Parse(options, {"--level", "17", "--headless"}).exit);
+    ASSERT_FALSE(ParseCommandLine(options, {"--level", "17", "--headless"}).exit);
     EXPECT_EQ(level, 17);
     EXPECT_TRUE(options.Headless());
 }

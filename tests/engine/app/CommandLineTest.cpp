@@ -2,28 +2,13 @@
 
 #include <gtest/gtest.h>
 
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "tests/engine/app/ParsedCommandLine.h"
+
 namespace engine {
 namespace {
-
-struct Outcome {
-    std::optional<int> exit;
-    std::string out;
-    std::string error;
-};
-
-Outcome ParseLine(CommandLine& line, std::vector<const char*> args) {
-    args.insert(args.begin(), "tool");
-    std::ostringstream out, error;
-    Outcome outcome;
-    outcome.exit = line.Parse(int(args.size()), args.data(), out, error);
-    outcome.out = out.str();
-    outcome.error = error.str();
-    return outcome;
-}
 
 TEST(CommandLineTest, FillsEveryKindOfValueAndTellsWhichWereGiven) {
     CommandLine line("A tool");
@@ -39,7 +24,7 @@ TEST(CommandLineTest, FillsEveryKindOfValueAndTellsWhichWereGiven) {
     const CommandLine::Option budgetOption = line.Add("--budget", budget);
     const CommandLine::Option dealOption = line.Add("--deal", deal);
     line.AddFlag("--progress", progress, "");
-    const Outcome outcome = ParseLine(
+    const ParsedCommandLine outcome = ParseCommandLine(
         line, {"table.tsv", "-o", "out/a b", "--entry", "x=1", "--entry", "y=2", "--deal", "4000000000"});
     ASSERT_FALSE(outcome.exit) << outcome.error;
     EXPECT_EQ(input, "table.tsv");
@@ -72,7 +57,7 @@ TEST(CommandLineTest, ErrorsNameTheirOptionAndShowTheUsage) {
         line.Add("--count", count).Check([](const std::string& text) {
             return text.empty() || (text.back() - '0') % 2 == 0 ? "" : "not an even count";
         });
-        const Outcome outcome = ParseLine(line, c.args);
+        const ParsedCommandLine outcome = ParseCommandLine(line, c.args);
         ASSERT_TRUE(outcome.exit);
         EXPECT_NE(*outcome.exit, 0);
         EXPECT_NE(outcome.error.find(c.mentions), std::string::npos) << outcome.error;
@@ -91,7 +76,7 @@ TEST(CommandLineTest, OneSubcommandIsChosenWithItsOwnOptions) {
     preview.Add("--out", out).Required().TypeName("PNG");
     preview.Footer("Sheets are six levels wide.");
 
-    ASSERT_FALSE(ParseLine(line, {"probe", "--deals", "30"}).exit);
+    ASSERT_FALSE(ParseCommandLine(line, {"probe", "--deals", "30"}).exit);
     EXPECT_TRUE(probe.Chosen());
     EXPECT_FALSE(preview.Chosen());
     EXPECT_EQ(deals, 30);
@@ -99,11 +84,11 @@ TEST(CommandLineTest, OneSubcommandIsChosenWithItsOwnOptions) {
     CommandLine none;
     none.RequireSubcommand();
     none.AddSubcommand("probe", "Measure one line");
-    const Outcome missing = ParseLine(none, {});
+    const ParsedCommandLine missing = ParseCommandLine(none, {});
     ASSERT_TRUE(missing.exit);
     EXPECT_NE(*missing.exit, 0);
 
-    const Outcome help = ParseLine(line, {"preview", "--help"});
+    const ParsedCommandLine help = ParseCommandLine(line, {"preview", "--help"});
     ASSERT_TRUE(help.exit);
     EXPECT_EQ(*help.exit, 0);
     for (const char* shown : {"Draw layouts", "--out", "PNG", "Sheets are six levels wide."})

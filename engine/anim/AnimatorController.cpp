@@ -45,7 +45,7 @@ Result<std::shared_ptr<const AnimatorController>> AnimatorController::Load(
     nlohmann::json j;
     try {
         j = nlohmann::json::parse(text.str());
-    } catch (const nlohmann::json::parse_error& e) {
+    } catch (const nlohmann::json::exception& e) {
         return Error{file.string() + ": not valid JSON: " + e.what()};
     }
     auto parsed = Parse(j, file.string());

@@ -28,7 +28,7 @@ Result<nlohmann::json> JsonRecords::Parse(std::string_view text) {
     };
     try {
         return nlohmann::json::parse(text, limitDepth);
-    } catch (const nlohmann::json::parse_error& e) {
+    } catch (const nlohmann::json::exception& e) {
         return Error{std::string("malformed JSON: ") + e.what()};
     } catch (const TooDeep&) {
         return Error{"JSON nested deeper than " + std::to_string(MaxDepth) + " levels"};

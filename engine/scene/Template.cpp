@@ -22,7 +22,7 @@ Result<std::unique_ptr<Node>> Template::Parse(std::string_view text, std::string
     nlohmann::json j;
     try {
         j = nlohmann::json::parse(text);
-    } catch (const nlohmann::json::parse_error& e) {
+    } catch (const nlohmann::json::exception& e) {
         return Error{std::string(sourceName) + ": not valid JSON: " + e.what()};
     }
     NodeTree tree;

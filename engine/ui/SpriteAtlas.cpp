@@ -93,7 +93,7 @@ Result<std::shared_ptr<SpriteAtlas>> SpriteAtlas::Parse(std::shared_ptr<const Bi
     json root;
     try {
         root = json::parse(framesJson);
-    } catch (const json::parse_error& e) {
+    } catch (const json::exception& e) {
         return Error{source + ": malformed JSON: " + e.what()};
     }
     auto frames = root.is_object() ? root.find("frames") : root.end();

@@ -112,7 +112,7 @@ engine::Result<std::shared_ptr<AssetBundle>> AssetBundle::Build(std::string name
             try {
                 bundle->templates.emplace(stem,
                                           Template{nlohmann::json::parse(bytes.begin(), bytes.end()), {}});
-            } catch (const nlohmann::json::parse_error& e) {
+            } catch (const nlohmann::json::exception& e) {
                 return engine::Error{where + entryName + ": not valid JSON: " + e.what()};
             }
         } else if (!(entryName.ends_with(".png") && all.contains(Stem(entryName, ".png") + ".json"))) {

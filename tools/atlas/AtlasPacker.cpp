@@ -199,7 +199,7 @@ Result<std::map<std::string, SpriteBorder>> AtlasPacker::ParseBorders(std::strin
     json root;
     try {
         root = json::parse(text);
-    } catch (const json::parse_error& e) {
+    } catch (const json::exception& e) {
         return Error{source + ": malformed JSON: " + e.what()};
     }
     if (!root.is_object()) return Error{source + ": expected {\"sprite name\": [left, bottom, right, top]}"};

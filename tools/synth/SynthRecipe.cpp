@@ -333,7 +333,7 @@ engine::Result<SynthRecipe> SynthRecipe::Parse(std::string_view text, const std:
     json document;
     try {
         document = json::parse(text);
-    } catch (const json::parse_error& e) {
+    } catch (const json::exception& e) {
         return engine::Error{name + ": not valid JSON: " + e.what()};
     }
     SynthRecipe recipe;

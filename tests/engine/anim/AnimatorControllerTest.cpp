@@ -72,6 +72,8 @@ INSTANTIATE_TEST_SUITE_P(
     AnimatorController, AnimatorControllerMalformedTest,
     ::testing::Values(
         MalformedCase{"NotJson", "{\"states\": [", {"not valid JSON"}},
+        MalformedCase{
+            "NumberTooLarge", "{\"states\": [{\"name\": \"a\", \"length\": 1e400}]}", {"not valid JSON"}},
         MalformedCase{"NotAnObject", "[1, 2]", {"/: expected an object"}},
         MalformedCase{"MissingStates", R"({"defaultState": "a"})", {"/states: missing"}},
         MalformedCase{"NoStates", R"({"defaultState": "a", "states": []})", {"/states: a controller needs"}},

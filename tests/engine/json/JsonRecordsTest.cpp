@@ -130,6 +130,8 @@ const char* const MalformedTexts[] = {
     "// note\n{}",
     "{\"Name\": \"\xff\"}",
     "{\"Name\": \"unterminated}",
+    // Too large for a double.
+    "{\"Name\": \"a\", \"Level\": 1e400}",
 };
 
 class JsonMalformedTest : public testing::TestWithParam<const char*> {};
@@ -138,7 +140,8 @@ TEST_P(JsonMalformedTest, MalformedTextIsAnError) {
     Result<Player> player = JsonRecords::ParseRecord<Player>(GetParam());
     ASSERT_FALSE(player);
     EXPECT_NE(player.ErrorMessage().find("malformed JSON"), std::string::npos) << player.ErrorMessage();
-    EXPECT_NE(player.ErrorMessage().find("parse error"), std::string::npos) << player.ErrorMessage();
+    // The parser's own words say where and what: "parse error at line 1", "number overflow parsing".
+    EXPECT_NE(player.ErrorMessage().find("[json.exception."), std::string::npos) << player.ErrorMessage();
 }
 
 INSTANTIATE_TEST_SUITE_P(Texts, JsonMalformedTest, testing::ValuesIn(MalformedTexts));

@@ -157,6 +157,7 @@ TEST_P(MalformedTemplateTest, NamesTheFileAndTheJsonPath) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, MalformedTemplateTest,
     ::testing::Values(BadTemplate{"{\"name\": ", "not valid JSON"},
+                      BadTemplate{"{\"localPosition\": [1e400, 0, 0]}", "not valid JSON"},
                       BadTemplate{"[1, 2]", "/: expected a node object"},
                       BadTemplate{R"({"components": [{"type": "Nope"}]})",
                                   "/components/0/type: unknown component type \"Nope\""},

@@ -79,6 +79,7 @@ TEST(SpriteAtlasTest, FrameListErrorsNameTheAtlasAndTheFrame) {
         {R"({"frames": [{"name": "a", "x": 0, "y": 0, "w": 4, "h": 4}]})", {}},
         {R"({"frames": [{"name": "a", "x": 0, "y": 0, "w": 16, "h": 8, "border": [8, 0, 8, 8]}]})", {}},
         {R"({"frames": [{"name": "a", "x": 0, "y": 0, "w": 4, "h": 4)", {"Atlas/T", "malformed JSON"}},
+        {R"({"frames": [{"name": "a", "x": 1e400, "y": 0, "w": 4, "h": 4}]})", {"Atlas/T", "malformed JSON"}},
         {R"([{"name": "a", "x": 0, "y": 0, "w": 4, "h": 4}])", {"Atlas/T", "frames"}},
         {R"({"frames": {"name": "a"}})", {"Atlas/T", "frames"}},
         {R"({"frames": [{"name": "ok", "x": 0, "y": 0, "w": 4, "h": 4}, {"x": 0, "y": 0, "w": 4, "h": 4}]})",

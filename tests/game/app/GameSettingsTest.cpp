@@ -56,6 +56,7 @@ TEST_F(GameSettingsTest, RefusesBadFilesNamingFileAndField) {
     const Case cases[] = {
         {"not JSON", "GameServerUrl = x", "malformed JSON"},
         {"empty file", "", "malformed JSON"},
+        {"number too large", "{\"BundlePrefixLength\": 1e400}", "malformed JSON"},
         {"not an object", "[1, 2]", "one JSON object"},
         {"missing field", R"({"GameServerUrl": "", "TimeServerUrl": "", "ResourceKey": "Ab3dEf6hIj9lMn2p",
                               "BundlePrefixLength": 128})",

@@ -115,6 +115,7 @@ TEST_F(LevelFileTest, RefusesCorruptFilesNamingTheLevel) {
         {"padding bytes disagree", "mES+qWPVfLAAwhtjn2ZYtg==", "padding"},
         {"sealed with another key", otherKeyFile, "padding"},
         {"JSON cut short", Sealed(R"({"level": 1, "cellInfos": [)"), "malformed JSON"},
+        {"number too large", Sealed(R"({"level": 1e400, "cellInfos": []})"), "malformed JSON"},
         {"not a record", Sealed("[1, 2]"), "does not fit"},
         {"tiles not a list", Sealed(R"({"cellInfos": 5})"), "does not fit"},
         {"null tile", Sealed(R"({"cellInfos": [null]})"), "does not fit"},

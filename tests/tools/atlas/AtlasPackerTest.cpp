@@ -263,6 +263,7 @@ TEST(AtlasPackerTest, ParsesBordersAndRejectsMalformedOnes) {
         {R"({"panel": "1 2 3 4"})", "the border of \"panel\""},
         {R"([[1, 2, 3, 4]])", "b.json: expected {"},
         {R"({"panel": [1, 2, 3, 4])", "b.json: malformed JSON"},
+        {R"({"panel": [1e400, 2, 3, 4]})", "b.json: malformed JSON"},
     };
     for (const Case& c : cases) {
         auto parsed = AtlasPacker::ParseBorders(c.text, "b.json");

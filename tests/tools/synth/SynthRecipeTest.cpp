@@ -55,6 +55,7 @@ INSTANTIATE_TEST_SUITE_P(
     Errors, SynthRecipeErrorTest,
     testing::Values(
         ErrorCase{"NotJson", "{\"notes\": [", "not valid JSON"},
+        ErrorCase{"NumberTooLarge", "{\"duration\": 1e400}", "not valid JSON"},
         ErrorCase{"NotAnObject", "[1, 2]", "the recipe must be a JSON object"},
         ErrorCase{"UnknownTopField", Recipe(R"("tempoo": 120)", Note(R"("pitch": "A4")")),
                   "tempoo: is not a field here; the fields are channels, loop"},

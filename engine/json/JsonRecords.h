@@ -55,7 +55,8 @@ public:
     static std::string ToJsonText(const nlohmann::json& json);
     static std::string ToJsonText(const nlohmann::ordered_json& json);
 
-private:
+    // Any JSON text, nested at most 512 levels deep, so that what is built from it recursively (records,
+    // node trees) cannot run out of stack.
     static Result<nlohmann::json> Parse(std::string_view text);
 };
 

@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "engine/json/JsonRecords.h"
 #include "engine/log/Log.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/NodeTree.h"
@@ -19,14 +20,11 @@ Result<std::unique_ptr<Node>> Template::Load(const std::filesystem::path& file) 
 }
 
 Result<std::unique_ptr<Node>> Template::Parse(std::string_view text, std::string_view sourceName) {
-    nlohmann::json j;
-    try {
-        j = nlohmann::json::parse(text);
-    } catch (const nlohmann::json::exception& e) {
-        return Error{std::string(sourceName) + ": not valid JSON: " + e.what()};
-    }
+    // The records reader's nesting limit also bounds the recursion that builds the nodes.
+    Result<nlohmann::json> j = JsonRecords::Parse(text);
+    if (!j) return Error{std::string(sourceName) + ": " + j.ErrorMessage()};
     NodeTree tree;
-    auto built = tree.Build(j);
+    auto built = tree.Build(j.Value());
     if (!built) return Error{std::string(sourceName) + ": " + built.ErrorMessage()};
     return std::move(built).Value();
 }

@@ -3,8 +3,10 @@
 #include <zip.h>
 
 #include <cstring>
+#include <string_view>
 #include <utility>
 
+#include "engine/json/JsonRecords.h"
 #include "engine/log/Log.h"
 #include "engine/render/Bitmap.h"
 #include "engine/render/PngFile.h"
@@ -109,12 +111,11 @@ engine::Result<std::shared_ptr<AssetBundle>> AssetBundle::Build(std::string name
                 bundle->atlases.push_back(std::move(atlas).Value());
                 continue;
             }
-            try {
-                bundle->templates.emplace(stem,
-                                          Template{nlohmann::json::parse(bytes.begin(), bytes.end()), {}});
-            } catch (const nlohmann::json::exception& e) {
-                return engine::Error{where + entryName + ": not valid JSON: " + e.what()};
-            }
+            // The records reader's nesting limit also bounds the recursion that builds the nodes.
+            engine::Result<nlohmann::json> parsed = engine::JsonRecords::Parse(
+                std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+            if (!parsed) return engine::Error{where + entryName + ": " + parsed.ErrorMessage()};
+            bundle->templates.emplace(stem, Template{std::move(parsed).Value(), {}});
         } else if (!(entryName.ends_with(".png") && all.contains(Stem(entryName, ".png") + ".json"))) {
             bundle->others.emplace(entryName, std::move(bytes));
         }

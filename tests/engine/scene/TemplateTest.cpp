@@ -140,9 +140,18 @@ TEST(TemplateTest, InstantiateTellsApartSiblingsOfTheSameName) {
 }
 
 struct BadTemplate {
-    const char* json;
+    std::string json;
     const char* expected;
 };
+
+// A chain of `depth` nodes, each the only child of the one before.
+std::string DeepTemplate(int depth) {
+    std::string text;
+    for (int i = 0; i < depth; ++i) text += R"({"name": "n", "children": [)";
+    text += R"({"name": "leaf"})";
+    for (int i = 0; i < depth; ++i) text += "]}";
+    return text;
+}
 
 class MalformedTemplateTest : public ::testing::TestWithParam<BadTemplate> {};
 
@@ -156,8 +165,9 @@ TEST_P(MalformedTemplateTest, NamesTheFileAndTheJsonPath) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, MalformedTemplateTest,
-    ::testing::Values(BadTemplate{"{\"name\": ", "not valid JSON"},
-                      BadTemplate{"{\"localPosition\": [1e400, 0, 0]}", "not valid JSON"},
+    ::testing::Values(BadTemplate{"{\"name\": ", "malformed JSON"},
+                      BadTemplate{"{\"localPosition\": [1e400, 0, 0]}", "malformed JSON"},
+                      BadTemplate{DeepTemplate(3000), "nested deeper than 512"},
                       BadTemplate{"[1, 2]", "/: expected a node object"},
                       BadTemplate{R"({"components": [{"type": "Nope"}]})",
                                   "/components/0/type: unknown component type \"Nope\""},

@@ -175,9 +175,9 @@ TEST_F(AssetBundleTest, AnEntryWhoseDataWasChangedFailsItsChecksum) {
 TEST_F(AssetBundleTest, BadContentIsRefusedNamingTheEntry) {
     PackageFolder scratch;
     const std::pair<std::vector<BundleWriter::Entry>, const char*> cases[] = {
-        {{{"MainWindow.json", Bytes("{\"name\": ")}}, "MainWindow.json: not valid JSON"},
+        {{{"MainWindow.json", Bytes("{\"name\": ")}}, "MainWindow.json: malformed JSON"},
         {{{"MainWindow.json", Bytes("{\"name\": \"w\", \"localScale\": [1e400, 1, 1]}")}},
-         "MainWindow.json: not valid JSON"},
+         "MainWindow.json: malformed JSON"},
         {{{"Atlas/Reward.png", Bytes("not a picture")}, {"Atlas/Reward.json", Bytes(FramesJson)}},
          "Atlas/Reward.png: not a PNG image"},
         {{{"Atlas/Reward.png", scratch.Png(2, 2)}, {"Atlas/Reward.json", Bytes(FramesJson)}}, "Coin"},

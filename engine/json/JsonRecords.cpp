@@ -1,5 +1,7 @@
 #include "engine/json/JsonRecords.h"
 
+#include <algorithm>
+
 namespace engine {
 namespace {
 
@@ -7,7 +9,29 @@ namespace {
 // stack later; no record of the game comes near this depth.
 constexpr int MaxDepth = 512;
 
-struct TooDeep {};
+// How deeply the text nests arrays and objects, in one pass over it. (A parse callback could count too,
+// but nlohmann's callback parser rescans each parent array as it closes, which is quadratic.)
+int NestingDepth(std::string_view text) {
+    int depth = 0, deepest = 0;
+    bool inString = false, escaped = false;
+    for (char c : text) {
+        if (inString) {
+            if (escaped)
+                escaped = false;
+            else if (c == '\\')
+                escaped = true;
+            else if (c == '"')
+                inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '{' || c == '[') {
+            deepest = std::max(deepest, ++depth);
+        } else if (c == '}' || c == ']') {
+            --depth;
+        }
+    }
+    return deepest;
+}
 
 }  // namespace
 
@@ -20,18 +44,12 @@ std::string JsonRecords::ToJsonText(const nlohmann::ordered_json& json) {
 }
 
 Result<nlohmann::json> JsonRecords::Parse(std::string_view text) {
-    const auto limitDepth = [](int depth, nlohmann::json::parse_event_t event, nlohmann::json&) {
-        const bool opens = event == nlohmann::json::parse_event_t::object_start ||
-                           event == nlohmann::json::parse_event_t::array_start;
-        if (opens && depth >= MaxDepth) throw TooDeep{};
-        return true;
-    };
+    if (NestingDepth(text) > MaxDepth)
+        return Error{"JSON nested deeper than " + std::to_string(MaxDepth) + " levels"};
     try {
-        return nlohmann::json::parse(text, limitDepth);
+        return nlohmann::json::parse(text);
     } catch (const nlohmann::json::exception& e) {
         return Error{std::string("malformed JSON: ") + e.what()};
-    } catch (const TooDeep&) {
-        return Error{"JSON nested deeper than " + std::to_string(MaxDepth) + " levels"};
     }
 }
 

@@ -61,6 +61,9 @@ engine::Result<LevelInfo> LevelFile::Load(int level, const TextResourceReader& r
 
 engine::Result<LevelInfo> LevelFile::Open(std::string_view sealedText) {
     if (sealedText.empty()) return engine::Error{"the file is empty"};
+    if (sealedText.size() > MaxFileBytes)
+        return engine::Error{"the file holds " + std::to_string(sealedText.size()) +
+                             " bytes, more than any level (" + std::to_string(MaxFileBytes) + ")"};
     engine::Result<std::string> json = CoreUtils::Utils::AESDecrypt(sealedText);
     if (!json) return engine::Error{json.ErrorMessage()};
     engine::Result<LevelInfo> info = engine::JsonRecords::ParseRecord<LevelInfo>(json.Value());

@@ -2,6 +2,7 @@
 // The sealed file of one level: where it is packaged, and how it is read, opened and checked before the
 // board is built from it.
 
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -16,6 +17,8 @@ class LevelFile {
 public:
     // The board has this many faces to give out, one per spawnGroups entry.
     static constexpr int MaxFaces = 20;
+    // Far beyond the largest board the window can show, and small enough to read within a frame or two.
+    static constexpr std::size_t MaxFileBytes = std::size_t(1) << 20;
 
     LevelFile() = delete;
 

@@ -146,6 +146,17 @@ TEST_P(JsonMalformedTest, MalformedTextIsAnError) {
 
 INSTANTIATE_TEST_SUITE_P(Texts, JsonMalformedTest, testing::ValuesIn(MalformedTexts));
 
+TEST(JsonRecordsTest, NestingIsLimitedTo512LevelsAndBracketsInTextsDoNotCount) {
+    auto nested = [](int depth, const std::string& inside) {
+        return std::string(std::size_t(depth), '[') + inside + std::string(std::size_t(depth), ']');
+    };
+    EXPECT_TRUE(JsonRecords::Parse(nested(512, "")));
+    const Result<nlohmann::json> deep = JsonRecords::Parse(nested(513, ""));
+    ASSERT_FALSE(deep);
+    EXPECT_NE(deep.ErrorMessage().find("nested deeper than 512"), std::string::npos) << deep.ErrorMessage();
+    EXPECT_TRUE(JsonRecords::Parse(nested(511, "\"" + std::string(100, '[') + "\\\"{\"")));
+}
+
 std::string Nested(std::size_t depth) {
     return std::string(depth, '[') + std::string(depth, ']');
 }

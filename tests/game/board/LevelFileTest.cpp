@@ -116,6 +116,7 @@ TEST_F(LevelFileTest, RefusesCorruptFilesNamingTheLevel) {
         {"sealed with another key", otherKeyFile, "padding"},
         {"JSON cut short", Sealed(R"({"level": 1, "cellInfos": [)"), "malformed JSON"},
         {"number too large", Sealed(R"({"level": 1e400, "cellInfos": []})"), "malformed JSON"},
+        {"larger than any level", std::string(LevelFile::MaxFileBytes + 1, 'A'), "more than any level"},
         {"not a record", Sealed("[1, 2]"), "does not fit"},
         {"tiles not a list", Sealed(R"({"cellInfos": 5})"), "does not fit"},
         {"null tile", Sealed(R"({"cellInfos": [null]})"), "does not fit"},

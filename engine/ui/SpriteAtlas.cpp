@@ -1,6 +1,8 @@
 #include "engine/ui/SpriteAtlas.h"
 
+#include <cstdint>
 #include <fstream>
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include "engine/core/PathText.h"
@@ -26,11 +28,18 @@ std::string ReadFrame(const json& frame, const Bitmap& page, Sprite& sprite) {
         auto value = frame.find(keys[i]);
         if (value == frame.end() || !value->is_number_integer())
             return std::string("needs a whole number \"") + keys[i] + "\"";
-        *box[i] = value->get<int>();
+        // Read wide, so that a number beyond an int is refused instead of wrapping into the page.
+        const bool beyond = value->is_number_unsigned()
+                                ? value->get<std::uint64_t>() > std::uint64_t(std::numeric_limits<int>::max())
+                                : value->get<std::int64_t>() < std::numeric_limits<int>::min() ||
+                                      value->get<std::int64_t>() > std::numeric_limits<int>::max();
+        if (beyond) return std::string("has \"") + keys[i] + "\" out of range";
+        *box[i] = int(value->get<std::int64_t>());
     }
     if (sprite.width <= 0 || sprite.height <= 0) return "has an empty size";
-    if (sprite.x < 0 || sprite.y < 0 || sprite.x + sprite.width > page.Width() ||
-        sprite.y + sprite.height > page.Height()) {
+    // In 64 bits, so that x + w cannot overflow past the check.
+    if (sprite.x < 0 || sprite.y < 0 || std::int64_t(sprite.x) + sprite.width > page.Width() ||
+        std::int64_t(sprite.y) + sprite.height > page.Height()) {
         std::ostringstream fault;
         fault << "(" << sprite.x << ", " << sprite.y << ", " << sprite.width << "x" << sprite.height
               << ") lies outside the " << page.Width() << "x" << page.Height() << " page";

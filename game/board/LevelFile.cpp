@@ -16,7 +16,17 @@ engine::Result<void> Check(const LevelInfo& level) {
             return engine::Error{"layer " + std::to_string(i) + " has the id " +
                                  std::to_string(level.blockInfos[i].id) + "; a layer's id is its position"};
     }
+    if (level.resultCapacity < 1 || level.resultCapacity > LevelFile::MaxResultCapacity)
+        return engine::Error{"resultCapacity is " + std::to_string(level.resultCapacity) +
+                             "; the bar holds 1 to " + std::to_string(LevelFile::MaxResultCapacity)};
     for (std::size_t i = 0; i < level.cellInfos.size(); ++i) {
+        const Vector2Int key = level.cellInfos[i].key;
+        if (key.x < -LevelFile::MaxKey || key.x > LevelFile::MaxKey || key.y < -LevelFile::MaxKey ||
+            key.y > LevelFile::MaxKey)
+            return engine::Error{"tile " + std::to_string(i) + " at (" + std::to_string(key.x) + ", " +
+                                 std::to_string(key.y) + ") lies outside the board (keys from " +
+                                 std::to_string(-LevelFile::MaxKey) + " to " +
+                                 std::to_string(LevelFile::MaxKey) + ")"};
         const int blockId = level.cellInfos[i].blockId;
         if (blockId < 0 || static_cast<std::size_t>(blockId) >= level.blockInfos.size())
             return engine::Error{"tile " + std::to_string(i) + " lies on layer " + std::to_string(blockId) +

@@ -17,6 +17,11 @@ class LevelFile {
 public:
     // The board has this many faces to give out, one per spawnGroups entry.
     static constexpr int MaxFaces = 20;
+    // Tile keys run from -MaxKey to MaxKey on both axes: the board's whole area and a margin, and far from
+    // where a tile's position would overflow.
+    static constexpr int MaxKey = 16;
+    // The bar's slots.
+    static constexpr int MaxResultCapacity = 7;
     // Far beyond the largest board the window can show, and small enough to read within a frame or two.
     static constexpr std::size_t MaxFileBytes = std::size_t(1) << 20;
 

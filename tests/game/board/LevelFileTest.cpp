@@ -78,7 +78,7 @@ TEST_F(LevelFileTest, SealedRecordReadsBackEqual) {
     written.blockCount = 3;
     written.resultCapacity = 5;
     written.blockInfos = {{0, 0}, {1, 1}, {2, 9}};
-    written.cellInfos = {{2, 0, {-3, 7}}, {2, 1, {0, 0}}, {2, 2, {40, -40}}};
+    written.cellInfos = {{2, 0, {-3, 7}}, {2, 1, {0, 0}}, {2, 2, {16, -16}}};
     written.spawnGroups = {1};
     engine::Result<std::string> sealed = LevelFile::Seal(written);
     ASSERT_TRUE(sealed.Ok()) << sealed.ErrorMessage();
@@ -117,6 +117,12 @@ TEST_F(LevelFileTest, RefusesCorruptFilesNamingTheLevel) {
         {"JSON cut short", Sealed(R"({"level": 1, "cellInfos": [)"), "malformed JSON"},
         {"number too large", Sealed(R"({"level": 1e400, "cellInfos": []})"), "malformed JSON"},
         {"larger than any level", std::string(LevelFile::MaxFileBytes + 1, 'A'), "more than any level"},
+        {"a key far off the board",
+         Sealed(
+             R"({"level": 1, "blockInfos": [{"id": 0}], "cellInfos": [{"blockId": 0, "key": {"x": 20000000, "y": 0}}, {"blockId": 0, "key": {"x": 0, "y": 0}}, {"blockId": 0, "key": {"x": 2, "y": 0}}], "spawnGroups": [1]})"),
+         "lies outside the board"},
+        {"a bar of no slots", Sealed(R"({"level": 1, "resultCapacity": -2147483648, "cellInfos": []})"),
+         "resultCapacity is -2147483648"},
         {"not a record", Sealed("[1, 2]"), "does not fit"},
         {"tiles not a list", Sealed(R"({"cellInfos": 5})"), "does not fit"},
         {"null tile", Sealed(R"({"cellInfos": [null]})"), "does not fit"},

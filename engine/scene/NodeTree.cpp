@@ -78,11 +78,14 @@ bool NodeTree::Codec::ResolveAll(Node& root, std::vector<std::string>& errors) {
         const nlohmann::json& e = p.encoded;
         if (e.is_object() && e.contains("external")) {
             auto k = e["external"];
-            if (k.is_number_unsigned() && k.get<std::size_t>() < externals.size()) {
-                object = externals[k.get<std::size_t>()].Get();
-                node = dynamic_cast<Node*>(object);
-                if (auto* c = dynamic_cast<Component*>(object)) node = c->GetNode();
+            // Only a copy being made has outside objects; in a template's text the form is a mistake.
+            if (!k.is_number_unsigned() || k.get<std::size_t>() >= externals.size()) {
+                errors.push_back(p.jsonPath + ": " + e.dump() + " names no outside object");
+                continue;
             }
+            object = externals[k.get<std::size_t>()].Get();
+            node = dynamic_cast<Node*>(object);
+            if (auto* c = dynamic_cast<Component*>(object)) node = c->GetNode();
             if (!object) continue;  // the outside object is gone: the copy's reference stays empty
         } else if (e.is_object() && e.contains("node")) {
             node = findNode(e["node"]);

@@ -99,6 +99,13 @@ void LanguageData::LoadLanguageInfo() {
         Dbg::LogError("The language table cannot be read: " + rows.ErrorMessage());
         return;
     }
+    // English is what every other language falls back to, so a row without it shows nothing at all.
+    std::vector<std::string> blank;
+    for (const XlsxInfo::LanguageInfo& row : rows.Value())
+        if (row.English.empty()) blank.push_back(row.Key);
+    if (!blank.empty())
+        Dbg::LogErrorFormat("LanguageInfo: {0} rows have no English text (a missing column?), the first {1}",
+                            std::to_string(blank.size()), blank.front());
     for (XlsxInfo::LanguageInfo& row : rows.Value()) {
         std::string key = row.Key;
         if (!table.rows.try_emplace(std::move(key), std::move(row)).second)

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/log/Log.h"
+#include "tests/game/localization/LanguageTablePackage.h"
 
 namespace {
 
@@ -67,6 +68,18 @@ INSTANTIATE_TEST_SUITE_P(, LanguageDataNoMoneyFormTest,
                                          Language::Osmanli, Language::Polish, Language::SimplifiedChinese,
                                          Language::TraditionalChinese, Language::Russian),
                          [](const testing::TestParamInfo<Language>& row) { return ToString(row.param); });
+
+TEST(LanguageDataTableTest, RowsWithoutEnglishAreLoggedForNothingWouldShowThem) {
+    LanguageTablePackage package;
+    XlsxInfo::LanguageInfo fine = RowNamingLanguages("有英文");
+    XlsxInfo::LanguageInfo blank = RowNamingLanguages("没有英文");
+    blank.English.clear();
+    engine::LogCapture log;
+    package.Load({fine, blank});
+    EXPECT_TRUE(log.Contains("1 rows have no English text"))
+        << (log.Entries().empty() ? "" : log.Entries()[0].text);
+    EXPECT_TRUE(log.Contains("没有英文"));
+}
 
 TEST_F(LanguageDataTest, NamesLanguagesByTheirMembers) {
     EXPECT_EQ(ToString(Language::English), "English");

@@ -14,7 +14,8 @@ namespace engine {
 class PngFile {
 public:
     static Result<void> Write(const Bitmap& bitmap, const std::filesystem::path& path);
-    // Any image SDL_image can read, converted to RGBA with straight alpha.
+    // PNG files only, whatever the decoder could read besides, and of a bounded size, so that a hostile
+    // file cannot ask for gigabytes; converted to RGBA with straight alpha.
     static Result<Bitmap> Read(const std::filesystem::path& path);
     // The same from bytes in memory (an archive's entry); `source` names them in errors. Safe off the
     // main thread.

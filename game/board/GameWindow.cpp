@@ -501,7 +501,7 @@ void GameWindow::RemoveOneGroup(engine::Node& trCenter) {
 }
 
 void GameWindow::JudgeFailed() {
-    // More than seven can only come from a tap racing a hint; such a bar is judged like a full one.
+    // Judged only once the bar is full and nothing in it still flies.
     if (resultCells.size() < ResultLimit) return;
     for (const Cell* cell : resultCells)
         if (cell->IsMoving()) return;

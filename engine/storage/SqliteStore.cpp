@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <cstdint>
+#include <ctime>
 #include <initializer_list>
 #include <limits>
 #include <optional>
@@ -95,12 +96,89 @@ void SqliteStore::FinalizeStatement::operator()(sqlite3_stmt* statement) const {
 Result<std::unique_ptr<SqliteStore>> SqliteStore::Open(const std::filesystem::path& file) {
     std::unique_ptr<SqliteStore> store(new SqliteStore(file));
     Result<void> connected = store->Connect();
+    if (!connected && store->ContentIsDamaged()) {
+        store.reset();
+        return Recover(file);
+    }
     if (!connected) {
         std::string message =
             "Cannot open the settings file " + file.string() + ": " + connected.ErrorMessage();
         Log::Error(message);
         return Error{message};
     }
+    return store;
+}
+
+bool SqliteStore::ContentIsDamaged() const {
+    if (contentDamaged) return true;
+    const int code = database ? sqlite3_errcode(database.get()) & 0xff : SQLITE_OK;
+    return code == SQLITE_NOTADB || code == SQLITE_CORRUPT;
+}
+
+std::vector<SqliteStore::Row> SqliteStore::ReadWhatReads(const std::filesystem::path& file) {
+    std::vector<Row> rows;
+    sqlite3* handle = nullptr;
+    sqlite3_open_v2(file.c_str(), &handle, SQLITE_OPEN_READONLY, nullptr);
+    std::unique_ptr<sqlite3, CloseDatabase> damaged(handle);
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare_v2(handle, "SELECT key, type, int_value, real_value, text_value FROM kv", -1,
+                           &statement, nullptr) != SQLITE_OK)
+        return rows;
+    Statement select(statement);
+    while (sqlite3_step(statement) == SQLITE_ROW) {
+        const std::string key = ColumnText(statement, 0);
+        switch (sqlite3_column_int(statement, 1)) {
+            case IntType:
+                rows.push_back({key, Value(std::int32_t(sqlite3_column_int(statement, 2)))});
+                break;
+            case FloatType:
+                rows.push_back({key, Value(sqlite3_column_type(statement, 3) == SQLITE_NULL
+                                               ? std::numeric_limits<float>::quiet_NaN()
+                                               : float(sqlite3_column_double(statement, 3)))});
+                break;
+            case StringType:
+                rows.push_back({key, Value(ColumnText(statement, 4))});
+                break;
+        }
+    }
+    return rows;
+}
+
+Result<std::unique_ptr<SqliteStore>> SqliteStore::Recover(const std::filesystem::path& file) {
+    const std::vector<Row> rows = ReadWhatReads(file);
+    char stamp[32];
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+    const std::filesystem::path kept = file.string() + ".damaged-" + stamp;
+    std::error_code error;
+    std::filesystem::rename(file, kept, error);
+    if (error) {
+        std::string message = "The settings file " + file.string() +
+                              " is damaged and cannot be moved aside: " + error.message();
+        Log::Error(message);
+        return Error{message};
+    }
+    // The damaged file's journal belongs to it, not to the fresh file that takes its name.
+    for (const char* suffix : {"-wal", "-shm"}) {
+        std::error_code ignored;
+        if (std::filesystem::exists(file.string() + suffix, ignored))
+            std::filesystem::rename(file.string() + suffix, kept.string() + suffix, ignored);
+    }
+    std::unique_ptr<SqliteStore> store(new SqliteStore(file));
+    if (Result<void> connected = store->Connect(); !connected) {
+        std::string message =
+            "Cannot start a fresh settings file " + file.string() + ": " + connected.ErrorMessage();
+        Log::Error(message);
+        return Error{message};
+    }
+    for (const Row& row : rows) store->Write(row.key, row.value);
+    store->damagedCopy = kept;
+    store->recoveryNotice = "The settings file " + file.string() +
+                            " was damaged: " + std::to_string(rows.size()) +
+                            " values were read from it into a fresh file, and it is kept as " + kept.string();
+    Log::Error(store->recoveryNotice);
     return store;
 }
 
@@ -126,6 +204,15 @@ Result<void> SqliteStore::Connect() {
 
     if (sqlite3_exec(database.get(), CreateTableSql, nullptr, nullptr, nullptr) != SQLITE_OK)
         return failure();
+    // A file with a sound header but damaged pages opens; its reads would fail one by one, later.
+    Result<Statement> check = Prepare("PRAGMA quick_check");
+    if (!check) return Error{check.ErrorMessage()};
+    const int checked = sqlite3_step(check.Value().get());
+    if (checked != SQLITE_ROW) return failure();
+    if (const std::string verdict = ColumnText(check.Value().get(), 0); verdict != "ok") {
+        contentDamaged = true;
+        return Error{"the file is damaged: " + verdict};
+    }
     for (auto [statement, sql] : {std::pair{&select, SelectSql}, std::pair{&upsert, UpsertSql},
                                   std::pair{&remove, DeleteSql}, std::pair{&removeAll, DeleteAllSql}}) {
         Result<Statement> prepared = Prepare(sql);

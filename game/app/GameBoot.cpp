@@ -23,6 +23,7 @@
 #include "game/resources/ResourceManager.h"
 #include "game/ui/UIConstant.h"
 #include "game/ui/UIManager.h"
+#include "game/ui/UITipsManager.h"
 #include "game/ui/WindowParameter.h"
 
 namespace {
@@ -80,6 +81,7 @@ engine::Result<void> GameBoot::Prepare() {
     engine::Result<std::unique_ptr<engine::SqliteStore>> opened =
         engine::SqliteStore::Open(folder.Value() / StoreFile);
     if (!opened) return engine::Error{opened.ErrorMessage()};
+    storeRecovered = !opened.Value()->RecoveryNotice().empty();
     store = std::move(opened).Value();
     StoredData::SetStore(store.get());
 
@@ -147,4 +149,7 @@ void GameBoot::OpenFirstWindow() {
         return;
     }
     manager->ShowWindow("GameWindow", WindowParameter(static_cast<std::int32_t>(ShowState::Start)));
+    // The store started afresh from a damaged file (the log says which values were kept); the player hears
+    // it.
+    if (storeRecovered) UITipsManager::Instance().Show("存档损坏已恢复的提示");
 }

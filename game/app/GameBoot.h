@@ -53,6 +53,8 @@ private:
     Options options;
     // Declared before the application, whose components may still read stored values while it goes.
     std::unique_ptr<engine::KeyValueStore> store;
+    // The store started afresh from a damaged file.
+    bool storeRecovered = false;
     // Outlives the loop that polls it.
     engine::HttpClient client;
     std::unique_ptr<engine::Application> app;

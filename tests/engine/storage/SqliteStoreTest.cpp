@@ -160,7 +160,8 @@ std::string RandomBytes(std::size_t count) {
     return bytes;
 }
 
-const BadFile BadFiles[] = {
+// Files whose content is not a sound settings database: the store starts afresh beside them.
+const BadFile DamagedFiles[] = {
     {"GarbageBytes", [](const auto& folder) { return WriteFile(folder / "settings.db", RandomBytes(8192)); }},
     {"PlainText",
      [](const auto& folder) { return WriteFile(folder / "settings.db", "coins=120\nvolume=0.75\n"); }},
@@ -168,6 +169,10 @@ const BadFile BadFiles[] = {
      [](const auto& folder) {
          return WriteFile(folder / "settings.db", std::string("SQLite format 3\0", 16) + RandomBytes(4080));
      }},
+};
+
+// Paths where no file can be: an error, and nothing is touched.
+const BadFile BadFiles[] = {
     {"PathIsAFolder",
      [](const auto& folder) {
          std::filesystem::create_directory(folder / "settings.db");
@@ -177,12 +182,57 @@ const BadFile BadFiles[] = {
     {"FolderIsAFile", [](const auto& folder) { return WriteFile(folder / "plain", "") / "settings.db"; }},
 };
 
+class SqliteStoreDamagedFileTest : public testing::TestWithParam<BadFile> {
+protected:
+    TemporaryFolder folder;
+};
+
+TEST_P(SqliteStoreDamagedFileTest, TheFileIsKeptBesideAFreshOneAndTheNoticeSaysSo) {
+    const std::filesystem::path path = GetParam().make(folder.Path());
+    const std::string before = ReadFile(path);
+    LogCapture log;
+
+    Result<std::unique_ptr<SqliteStore>> opened = SqliteStore::Open(path);
+
+    ASSERT_TRUE(opened) << opened.ErrorMessage();
+    SqliteStore& store = *opened.Value();
+    ASSERT_FALSE(store.RecoveryNotice().empty());
+    EXPECT_EQ(store.DamagedCopy().parent_path(), path.parent_path());
+    EXPECT_TRUE(ReadFile(store.DamagedCopy()) == before) << "the damaged file is kept as it was";
+    EXPECT_TRUE(log.Contains(store.DamagedCopy().string()));
+    EXPECT_TRUE(store.SetInt("coins", 3));
+    EXPECT_EQ(store.GetInt("coins", 0), 3);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, SqliteStoreDamagedFileTest, testing::ValuesIn(DamagedFiles),
+                         [](const testing::TestParamInfo<BadFile>& named) { return named.param.name; });
+
+TEST_F(SqliteStoreTest, TheValuesThatStillReadFromDamagedPagesAreSalvaged) {
+    {
+        std::unique_ptr<SqliteStore> store = OpenStore();
+        ASSERT_NE(store, nullptr);
+        for (int i = 0; i < 400; ++i)
+            store->SetString("key" + std::to_string(1000 + i), std::string(200, 'v'));
+        store->SetInt("CurLevelId", 37);
+    }
+    // A sound header and a damaged tail, as a torn write or a failing card leaves it.
+    const std::string bytes = ReadFile(file);
+    ASSERT_GT(bytes.size(), 8 * 4096u);
+    WriteFile(file, bytes.substr(0, bytes.size() - 2 * 4096) + std::string(2 * 4096, '\xff'));
+
+    std::unique_ptr<SqliteStore> store = OpenStore();
+    ASSERT_NE(store, nullptr);
+    EXPECT_FALSE(store->RecoveryNotice().empty());
+    EXPECT_EQ(store->GetString("key1000"), std::string(200, 'v')) << "the first rows read, so they are kept";
+    EXPECT_TRUE(std::filesystem::exists(store->DamagedCopy()));
+}
+
 class SqliteStoreBadFileTest : public testing::TestWithParam<BadFile> {
 protected:
     TemporaryFolder folder;
 };
 
-TEST_P(SqliteStoreBadFileTest, OpeningGivesALoggedErrorAndLeavesTheFileAlone) {
+TEST_P(SqliteStoreBadFileTest, OpeningGivesALoggedErrorAndLeavesThePathAlone) {
     std::filesystem::path path = GetParam().make(folder.Path());
     bool isFile = std::filesystem::is_regular_file(path);
     std::string before = isFile ? ReadFile(path) : "";

@@ -169,6 +169,15 @@ std::optional<int> GameWindow::NextSeed() {
 // ---- Building the board --------------------------------------------------------------------------------
 
 void GameWindow::Init() {
+    // A count below none can only come from a damaged or edited store; it counts as none from now on.
+    for (auto [count, name] :
+         {std::pair{&PlayerData::UndoCount, "undo"}, std::pair{&PlayerData::RemindCount, "hint"},
+          std::pair{&PlayerData::RefreshCount, "shuffle"}}) {
+        if (count->Value() >= 0) continue;
+        Dbg::LogError(std::string("The stored ") + name + " count is " + std::to_string(count->Value()) +
+                      "; it counts as none");
+        count->SetValue(0);
+    }
     const int level = PlayerData::CurLevelId.Value();
     if (txtLevel) {
         // The title's words come from its localized label; a bare template shows the number alone.
@@ -420,7 +429,9 @@ void GameWindow::PutIntoResult(Cell& cell) {
     moveCells.push_back(&cell);
     AdjustResultPosition();
 
-    if (PlayerData::CurLevelId.Value() == 2 && !GuideData::IsGuidedUndo.Value()) {
+    // The guide shows an undo at work, so it waits for a level 2 where the player has one to use.
+    if (PlayerData::CurLevelId.Value() == 2 && !GuideData::IsGuidedUndo.Value() &&
+        PlayerData::UndoCount.Value() > 0) {
         guidePart->GuideUndoBegin();
         GuideData::IsGuidingUndo = true;
         RefreshPropCount();

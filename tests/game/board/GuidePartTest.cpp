@@ -4,7 +4,9 @@
 
 #include <any>
 
+#include "engine/log/Log.h"
 #include "game/board/GuideData.h"
+#include "game/data/PlayerData.h"
 #include "game/data/UserInfo.h"
 #include "tests/game/board/BoardFixture.h"
 #include "tests/game/board/FaceLetters.h"
@@ -70,6 +72,28 @@ TEST_F(GuidePartTest, ABoardRebuiltDuringTheFirstPlayGuideShowsItAgain) {
     EXPECT_EQ(overlay->GetChild(0)->Name(), "ResultParent");
     EXPECT_EQ(overlay->FindChild("ResultParent"), overlay->GetChild(0));
     EXPECT_EQ(WindowNode("ResultParent"), nullptr);
+}
+
+TEST_F(GuidePartTest, WithoutAnUndoToUseTheUndoGuideWaitsAndTheLevelPlaysOn) {
+    for (int undos : {0, -3}) {
+        SCOPED_TRACE(undos);
+        GuideData::IsGuidedUndo.SetValue(false);
+        PlayerData::UndoCount.SetValue(undos);
+        engine::LogCapture log;
+        WriteLevel(2, TwoLayers.Info());
+        Open(2);
+        EXPECT_EQ(PlayerData::UndoCount.Value(), 0);
+        EXPECT_EQ(log.Contains("count is -3"), undos < 0);
+        if (GuideData::IsGuidingPaypel) {
+            Click(board->BtnPaypel());
+            manager->HideWindow("WalletWindow");
+            Settle();
+        }
+        Tap(1, {0, 4});
+        EXPECT_EQ(board->ResultCells().size(), 1u);
+        EXPECT_FALSE(GuideData::IsGuidingUndo);
+        EXPECT_FALSE(GuideData::IsGuidedUndo.Value()) << "the guide is still to come";
+    }
 }
 
 TEST_F(GuidePartTest, OnLevelTwoTheWalletGuideAndThenTheUndoGuideHoldTheTiles) {

@@ -12,6 +12,7 @@
 #include "engine/app/SdlWindowBackend.h"
 #include "engine/log/Log.h"
 #include "engine/render/PngFile.h"
+#include "engine/scene/Node.h"
 #include "engine/scene/Template.h"
 
 namespace engine {

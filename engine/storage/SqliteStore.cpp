@@ -85,6 +85,22 @@ std::string ColumnText(sqlite3_stmt* statement, int column) {
 
 }  // namespace
 
+// The value of a row whose type, int_value, real_value and text_value columns start at `typeColumn`;
+// nothing for a type the file format does not know.
+std::optional<KeyValueStore::Value> SqliteStore::ColumnValue(sqlite3_stmt* statement, int typeColumn) {
+    switch (sqlite3_column_int(statement, typeColumn)) {
+        case IntType:
+            return std::int32_t(sqlite3_column_int(statement, typeColumn + 1));
+        case FloatType:
+            if (sqlite3_column_type(statement, typeColumn + 2) == SQLITE_NULL)
+                return std::numeric_limits<float>::quiet_NaN();
+            return float(sqlite3_column_double(statement, typeColumn + 2));
+        case StringType:
+            return ColumnText(statement, typeColumn + 3);
+    }
+    return std::nullopt;
+}
+
 void SqliteStore::CloseDatabase::operator()(sqlite3* database) const {
     sqlite3_close(database);
 }
@@ -125,22 +141,9 @@ std::vector<SqliteStore::Row> SqliteStore::ReadWhatReads(const std::filesystem::
                            &statement, nullptr) != SQLITE_OK)
         return rows;
     Statement select(statement);
-    while (sqlite3_step(statement) == SQLITE_ROW) {
-        const std::string key = ColumnText(statement, 0);
-        switch (sqlite3_column_int(statement, 1)) {
-            case IntType:
-                rows.push_back({key, Value(std::int32_t(sqlite3_column_int(statement, 2)))});
-                break;
-            case FloatType:
-                rows.push_back({key, Value(sqlite3_column_type(statement, 3) == SQLITE_NULL
-                                               ? std::numeric_limits<float>::quiet_NaN()
-                                               : float(sqlite3_column_double(statement, 3)))});
-                break;
-            case StringType:
-                rows.push_back({key, Value(ColumnText(statement, 4))});
-                break;
-        }
-    }
+    while (sqlite3_step(statement) == SQLITE_ROW)
+        if (std::optional<Value> value = ColumnValue(statement, 1))
+            rows.push_back({ColumnText(statement, 0), std::move(*value)});
     return rows;
 }
 
@@ -245,16 +248,7 @@ std::optional<KeyValueStore::Value> SqliteStore::Read(std::string_view key) cons
         LogFailure("read '" + std::string(key) + "'");
         return std::nullopt;
     }
-    switch (sqlite3_column_int(statement, 0)) {
-        case IntType:
-            return Value(std::int32_t(sqlite3_column_int(statement, 1)));
-        case FloatType:
-            if (sqlite3_column_type(statement, 2) == SQLITE_NULL)
-                return Value(std::numeric_limits<float>::quiet_NaN());
-            return Value(float(sqlite3_column_double(statement, 2)));
-        case StringType:
-            return Value(ColumnText(statement, 3));
-    }
+    if (std::optional<Value> value = ColumnValue(statement, 0)) return value;
     Log::Error(file.string() + ": the setting '" + std::string(key) +
                "' has an unknown type; it reads as absent");
     return std::nullopt;

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -50,6 +51,9 @@ private:
     Result<void> Connect();
     // Whether the last failure says the file's content is damaged, rather than that it cannot be reached.
     bool ContentIsDamaged() const;
+    // The value of a row whose type, int_value, real_value and text_value columns start at `typeColumn`;
+    // nothing for a type the file format does not know.
+    static std::optional<Value> ColumnValue(sqlite3_stmt* statement, int typeColumn);
     // Every row that reads, in order, up to the first that does not.
     static std::vector<Row> ReadWhatReads(const std::filesystem::path& file);
     static Result<std::unique_ptr<SqliteStore>> Recover(const std::filesystem::path& file);

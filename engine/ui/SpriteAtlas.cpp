@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include "engine/core/PathText.h"
+#include "engine/json/JsonRecords.h"
 
 #include "engine/render/PngFile.h"
 
@@ -99,12 +100,9 @@ Result<std::shared_ptr<SpriteAtlas>> SpriteAtlas::Parse(std::shared_ptr<const Bi
                                                         std::string_view framesJson, std::string name,
                                                         const std::string& source) {
     if (!page || page->Width() <= 0 || page->Height() <= 0) return Error{source + ": the page is empty"};
-    json root;
-    try {
-        root = json::parse(framesJson);
-    } catch (const json::exception& e) {
-        return Error{source + ": malformed JSON: " + e.what()};
-    }
+    Result<json> parsed = JsonRecords::Parse(framesJson);
+    if (!parsed) return Error{source + ": " + parsed.ErrorMessage()};
+    const json& root = parsed.Value();
     auto frames = root.is_object() ? root.find("frames") : root.end();
     if (!root.is_object() || frames == root.end() || !frames->is_array())
         return Error{source + ": expected {\"frames\": [...]}"};

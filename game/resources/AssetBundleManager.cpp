@@ -33,7 +33,7 @@ engine::Result<void> AssetBundleManager::RunUntilInited(engine::MainLoop& loop, 
                                                         std::chrono::seconds limit) {
     const auto start = std::chrono::steady_clock::now();
     while (!IsInited()) {
-        if (!loadError.empty()) return engine::Error{loadError};
+        if (!failedFile.empty()) return engine::Error{LoadError()};
         if (loop.QuitRequested()) return engine::Error{"quit while the bundles were loading"};
         if (std::chrono::steady_clock::now() - start > limit)
             return engine::Error{"the bundles did not load within " + std::to_string(limit.count()) +
@@ -59,9 +59,11 @@ std::filesystem::path AssetBundleManager::BundleFile(const std::string& bundleNa
 }
 
 void AssetBundleManager::NoteFailure(const std::string& bundleName) {
-    if (!loadError.empty()) return;
-    failedFile = BundleFile(bundleName);
-    loadError = "the game's file " + failedFile.string() + " is missing or damaged";
+    if (failedFile.empty()) failedFile = BundleFile(bundleName);
+}
+
+std::string AssetBundleManager::LoadError() const {
+    return failedFile.empty() ? "" : "the game's file " + failedFile.string() + " is missing or damaged";
 }
 
 std::shared_ptr<engine::HttpRequest> AssetBundleManager::Read(const std::string& bundleName) {

@@ -38,9 +38,9 @@ public:
     bool IsWindowsInited() const { return isWindowsInited; }
     bool IsMaterialsInited() const { return isMaterialsInited; }
 
-    // Empty until a bundle fails; then what failed and which file, for the player to be told at once.
-    const std::string& LoadError() const { return loadError; }
+    // Empty until a bundle fails; then which file, for the player to be told at once.
     const std::filesystem::path& FailedFile() const { return failedFile; }
+    std::string LoadError() const;
 
     // Null until the "windows" bundle is loaded.
     AssetBundle* WindowBundle() const { return windowBundle.get(); }
@@ -58,7 +58,6 @@ private:
     engine::HttpClient* client = nullptr;
     int bundlePrefixLength = 0;
     bool loadStarted = false;
-    std::string loadError;
     std::filesystem::path failedFile;
 
     std::shared_ptr<AssetBundle> windowBundle;

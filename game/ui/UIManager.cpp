@@ -70,10 +70,6 @@ void UIManager::Init() {
         if (auto* window = child->GetComponent<UIBaseWindow>()) InitWindow(window);
 }
 
-void UIManager::Start() {
-    CalculateResolution();
-}
-
 void UIManager::Update() {
     if (engine::Input::BackPressed()) Back();
 }

@@ -85,7 +85,6 @@ public:
 
 protected:
     void Init() override;
-    void Start() override;
     void Update() override;
 
 private:

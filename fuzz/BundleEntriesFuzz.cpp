@@ -1,0 +1,44 @@
+// The entries of a bundle: the input's parts (split by FuzzInput::Separator) become the template
+// "Fuzz.json", the atlas "Atlas/Fuzz" (its ".json" frame list and ".png" page) and the plain entry
+// "Fuzz.bytes" of an archive written as the content pipeline writes bundles. The bundle is built, its
+// template made and copied into a headless scene; a refused bundle must give an error naming it.
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/app/HeadlessRunner.h"
+#include "engine/scene/Template.h"
+#include "fuzz/FuzzInput.h"
+#include "fuzz/FuzzPackage.h"
+#include "game/resources/AssetBundle.h"
+#include "game/resources/BundleWriter.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    FuzzPackage::Instance();
+    const FuzzInput input(data, size);
+    const std::vector<std::string_view> parts = input.Parts(4);
+    static constexpr const char* names[] = {"Fuzz.json", "Atlas/Fuzz.json", "Atlas/Fuzz.png", "Fuzz.bytes"};
+    std::vector<BundleWriter::Entry> entries;
+    for (std::size_t i = 0; i < parts.size(); ++i)
+        entries.push_back({names[i], std::vector<std::uint8_t>(parts[i].begin(), parts[i].end())});
+    engine::Result<std::vector<std::uint8_t>> archive = BundleWriter::Write(entries, 0);
+    if (!archive) std::abort();
+
+    engine::Result<std::shared_ptr<AssetBundle>> bundle = AssetBundle::Build("fuzz", archive.Value());
+    if (!bundle) {
+        if (bundle.ErrorMessage().find("\"fuzz\"") == std::string::npos) std::abort();
+        return 0;
+    }
+    for (const auto& atlas : bundle.Value()->Atlases()) static_cast<void>(atlas->Find("Fuzz"));
+    static_cast<void>(bundle.Value()->Bytes("Fuzz.bytes"));
+    if (const engine::Node* tree = bundle.Value()->LoadAsset("Fuzz")) {
+        engine::HeadlessRunner runner;
+        engine::Instantiate(*tree, runner.GetScene().CreateRoot("Parent"));
+    }
+    return 0;
+}

@@ -1,0 +1,34 @@
+#include "server/EmbeddedServer.h"
+
+#include "protocol/SealedBody.h"
+#include "server/EconomyRules.h"
+#include "server/GameServer.h"
+#include "server/GameService.h"
+#include "server/SqliteGameStore.h"
+#include "server/SystemClock.h"
+
+engine::Result<std::unique_ptr<EmbeddedServer>> EmbeddedServer::Start(const std::filesystem::path& dataDir,
+                                                                      std::string_view bodyKeyHex) {
+    engine::Result<engine::Bytes> key = SealedBody::KeyFromHex(bodyKeyHex);
+    if (!key) return engine::Error{"the embedded server: " + key.ErrorMessage()};
+    engine::Result<EconomyRules> economy = EconomyRules::Default();
+    if (!economy) return engine::Error{economy.ErrorMessage()};
+    engine::Result<std::unique_ptr<SqliteGameStore>> store = SqliteGameStore::Open(dataDir / "server.db");
+    if (!store) return engine::Error{store.ErrorMessage()};
+
+    std::unique_ptr<EmbeddedServer> embedded(new EmbeddedServer());
+    embedded->clock = std::make_unique<SystemClock>();
+    embedded->store = std::move(store.Value());
+    embedded->service = std::make_unique<GameService>(*embedded->store, std::move(economy.Value()),
+                                                      std::move(key.Value()), *embedded->clock);
+    engine::Result<std::unique_ptr<GameServer>> server =
+        GameServer::Start(*embedded->service, "127.0.0.1", 0, std::nullopt);
+    if (!server) return engine::Error{"the embedded server: " + server.ErrorMessage()};
+    embedded->server = std::move(server.Value());
+    embedded->baseUrl = "http://127.0.0.1:" + std::to_string(embedded->server->Port());
+    return embedded;
+}
+
+// The members are declared in the order they depend on each other, so the server's threads stop before
+// the service and the store they use go.
+EmbeddedServer::~EmbeddedServer() = default;

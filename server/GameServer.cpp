@@ -1,0 +1,117 @@
+#include "server/GameServer.h"
+
+#include <httplib.h>
+
+#include <chrono>
+#include <string_view>
+#include <thread>
+
+#include "engine/log/Log.h"
+#include "protocol/GamePaths.h"
+#include "server/GameService.h"
+
+namespace {
+
+constexpr std::string_view HealthPath = "/healthz";
+constexpr std::string_view MetricsPath = "/metrics";
+
+// When the request being served on this thread arrived at routing; zero for one refused before it.
+thread_local std::chrono::steady_clock::time_point requestStart{};
+
+// The path as metrics and the access log name it: a fixed set, so a client cannot invent series or
+// write its own text into the log.
+std::string PathLabel(const std::string& path) {
+    if (GameService::Serves(path) || path == GamePaths::ServerTime || path == HealthPath || path == MetricsPath)
+        return path;
+    return "other";
+}
+
+void Answer(httplib::Response& response, const ServiceReply& reply) {
+    response.status = reply.Status;
+    response.set_content(reply.Body, reply.ContentType.c_str());
+}
+
+}  // namespace
+
+engine::Result<std::unique_ptr<GameServer>> GameServer::Start(GameService& service, const std::string& host,
+                                                              int port, const std::optional<Tls>& tls) {
+    std::unique_ptr<httplib::Server> http;
+    if (tls) {
+        auto secure = std::make_unique<httplib::SSLServer>(tls->certificate.string().c_str(),
+                                                           tls->privateKey.string().c_str());
+        if (!secure->is_valid())
+            return engine::Error{"the TLS certificate " + tls->certificate.string() + " or its key " +
+                                 tls->privateKey.string() + " does not load"};
+        http = std::move(secure);
+    } else {
+        http = std::make_unique<httplib::Server>();
+    }
+    std::unique_ptr<GameServer> server(new GameServer(service, std::move(http)));
+    server->Route();
+    const int bound = port == 0 ? server->http->bind_to_any_port(host) : (server->http->bind_to_port(host, port) ? port : -1);
+    if (bound <= 0) return engine::Error{"cannot listen on " + host + ":" + std::to_string(port)};
+    server->port = bound;
+    server->listener = std::thread([raw = server->http.get()] { raw->listen_after_bind(); });
+    // A stop before the loop runs would be lost and leave the thread listening for ever.
+    while (!server->http->is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return server;
+}
+
+GameServer::GameServer(GameService& service_, std::unique_ptr<httplib::Server> http_)
+    : service(service_), http(std::move(http_)) {}
+
+GameServer::~GameServer() { Stop(); }
+
+void GameServer::Stop() {
+    if (!listener.joinable()) return;
+    http->stop();
+    listener.join();
+}
+
+void GameServer::Route() {
+    // The body key is the whole of a body's protection against reading; bodies are small, so a large one
+    // is refused before it is read.
+    http->set_payload_max_length(GameService::MaxBodyBytes);
+    http->set_read_timeout(10, 0);
+    http->set_write_timeout(10, 0);
+    http->set_keep_alive_timeout(30);
+    http->set_keep_alive_max_count(100000);
+
+    http->set_pre_routing_handler([](const httplib::Request&, httplib::Response&) {
+        requestStart = std::chrono::steady_clock::now();
+        return httplib::Server::HandlerResponse::Unhandled;
+    });
+    http->set_logger([this](const httplib::Request& request, const httplib::Response& response) {
+        double seconds = 0;
+        if (requestStart != std::chrono::steady_clock::time_point{})
+            seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - requestStart).count();
+        requestStart = {};
+        const std::string label = PathLabel(request.path);
+        metrics.Record(label, response.status, seconds);
+        engine::Log::Info(request.method + " " + label + " " + std::to_string(response.status) + " " +
+                          std::to_string(static_cast<long long>(seconds * 1e6)) + "us " + request.remote_addr);
+    });
+    http->set_exception_handler([](const httplib::Request& request, httplib::Response& response, std::exception_ptr) {
+        engine::Log::Error(PathLabel(request.path) + ": the request failed inside the server");
+        response.status = 500;
+        response.set_content("the server failed", "text/plain");
+    });
+
+    for (std::string_view path : GamePaths::Sealed) {
+        http->Post(std::string(path), [this, path](const httplib::Request& request, httplib::Response& response) {
+            Answer(response, service.Handle(path, request.body, request.remote_addr));
+        });
+    }
+    http->Post(std::string(GamePaths::ServerTime), [this](const httplib::Request&, httplib::Response& response) {
+        Answer(response, service.ServerTime());
+    });
+    http->Get(std::string(HealthPath), [this](const httplib::Request&, httplib::Response& response) {
+        const bool healthy = service.OpenWithdrawals().Ok();
+        response.status = healthy ? 200 : 503;
+        response.set_content(healthy ? "ok\n" : "the database cannot be read\n", "text/plain");
+    });
+    http->Get(std::string(MetricsPath), [this](const httplib::Request&, httplib::Response& response) {
+        engine::Result<std::int64_t> open = service.OpenWithdrawals();
+        response.set_content(metrics.Text(open ? open.Value() : -1), "text/plain; version=0.0.4");
+    });
+}

@@ -1,6 +1,11 @@
 # Compiler warnings shared by every target of the project.
 function(tilematch_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow=local -Wnon-virtual-dtor)
+  # GCC 12 reports out-of-bounds reads inside std::map wherever the JSON library keeps parent links (which
+  # its errors need to name a field); they are false positives of that compiler.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+    target_compile_options(${target} PRIVATE -Wno-array-bounds)
+  endif()
   if(TILEMATCH_WERROR)
     target_compile_options(${target} PRIVATE -Werror)
   endif()

@@ -2,7 +2,7 @@
 // A keyframed clip of node properties (position, scale, rotation, alpha) below an animated node, with
 // events that call a method by name at points of its time.
 
-#include <nlohmann/json.hpp>
+#include "engine/json/Json.h"
 #include <string>
 #include <vector>
 

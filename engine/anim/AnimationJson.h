@@ -3,7 +3,7 @@
 // the parsers turn into an error value at their boundary.
 
 #include <initializer_list>
-#include <nlohmann/json.hpp>
+#include "engine/json/Json.h"
 #include <string>
 #include <string_view>
 

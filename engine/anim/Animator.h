@@ -3,7 +3,7 @@
 // state's clip once per frame in game or real time, poses the nodes below and fires the clip's events.
 
 #include <memory>
-#include <nlohmann/json.hpp>
+#include "engine/json/Json.h"
 #include <string>
 #include <string_view>
 #include <vector>

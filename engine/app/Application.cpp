@@ -5,7 +5,7 @@
 
 #include <initializer_list>
 
-#include <nlohmann/json.hpp>
+#include "engine/json/Json.h"
 
 #include "engine/app/AppOptions.h"
 #include "engine/app/HeadlessBackend.h"

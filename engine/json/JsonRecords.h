@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include <nlohmann/json.hpp>
+#include "engine/json/Json.h"
 
 #include "engine/core/Result.h"
 
@@ -23,9 +23,9 @@ namespace engine {
 //
 // or after it, in the struct's namespace: NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(Offer, Id, ...).
 // Nested records, vectors and maps of records map the same way. A key that is present with a value of
-// the wrong kind (text where a number belongs, null, an array where a record belongs) is an error. But a
-// number, true or false where a number belongs is converted as C++ converts it: 1.9 reads as 1, and a value
-// out of the field's range wraps unnoticed.
+// the wrong kind (text where a number belongs, null, an array where a record belongs) is an error, and so
+// is a number that does not fit its field (engine/json/Json.h); the error names the field's place. A number
+// with a fraction read into an integer field drops the fraction, and true or false read as 1 or 0.
 //
 // Records are written with their keys in sorted order. A request body whose field order matters is built
 // as an nlohmann::ordered_json, which keeps insertion order, and written with ToJsonText.

@@ -3,7 +3,7 @@
 // [r, g, b, a] in 0..1 or as "#RRGGBB" / "#RRGGBBAA" text.
 
 #include <cstdlib>
-#include <nlohmann/json.hpp>
+#include "engine/json/Json.h"
 #include <string>
 
 #include "engine/math/Color.h"

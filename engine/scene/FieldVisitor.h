@@ -4,7 +4,7 @@
 
 #include <concepts>
 #include <functional>
-#include <nlohmann/json.hpp>
+#include "engine/json/Json.h"
 #include <string>
 #include <type_traits>
 #include <vector>

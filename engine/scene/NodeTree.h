@@ -9,7 +9,7 @@
 // component of that node.
 
 #include <memory>
-#include <nlohmann/json.hpp>
+#include "engine/json/Json.h"
 #include <string>
 #include <vector>
 

@@ -1,7 +1,7 @@
 #include "engine/scene/Template.h"
 
 #include <fstream>
-#include <nlohmann/json.hpp>
+#include "engine/json/Json.h"
 #include <sstream>
 
 #include "engine/json/JsonRecords.h"

@@ -1,7 +1,7 @@
 #include "engine/ui/ContentSizeFitter.h"
 
 #include <algorithm>
-#include <nlohmann/json.hpp>
+#include "engine/json/Json.h"
 #include <stdexcept>
 #include <string>
 

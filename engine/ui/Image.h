@@ -4,7 +4,7 @@
 
 #include <map>
 #include <memory>
-#include <nlohmann/json.hpp>
+#include "engine/json/Json.h"
 #include <string>
 #include <string_view>
 

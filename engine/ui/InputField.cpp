@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <nlohmann/json.hpp>
+#include "engine/json/Json.h"
 #include <stdexcept>
 
 #include "engine/scene/ComponentRegistry.h"

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <fstream>
 #include <limits>
-#include <nlohmann/json.hpp>
+#include "engine/json/Json.h"
 #include <sstream>
 #include "engine/core/PathText.h"
 #include "engine/json/JsonRecords.h"

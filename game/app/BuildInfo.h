@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include <nlohmann/json.hpp>
+#include "engine/json/Json.h"
 
 struct BuildInfo {
     // Where start-up reads it from.

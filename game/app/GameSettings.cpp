@@ -8,7 +8,7 @@
 #include <string_view>
 #include <utility>
 
-#include <nlohmann/json.hpp>
+#include "engine/json/Json.h"
 
 #include "engine/json/JsonRecords.h"
 

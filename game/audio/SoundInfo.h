@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include <nlohmann/json.hpp>
+#include "engine/json/Json.h"
 
 namespace XlsxInfo {
 

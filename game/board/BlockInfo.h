@@ -2,7 +2,7 @@
 // One layer of a level record: its number (equal to its position, higher lies above) and the side it
 // flies in from.
 
-#include <nlohmann/json.hpp>
+#include "engine/json/Json.h"
 
 struct BlockInfo {
     int id = 0;

@@ -2,7 +2,7 @@
 // One tile of a level record: its group (a face number once faces are allotted), its layer and its grid
 // key; the comparison gives the drawing order of tiles.
 
-#include <nlohmann/json.hpp>
+#include "engine/json/Json.h"
 
 #include "game/board/Vector2Int.h"
 

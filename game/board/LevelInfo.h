@@ -13,7 +13,7 @@
 
 #include <vector>
 
-#include <nlohmann/json.hpp>
+#include "engine/json/Json.h"
 
 #include "game/board/BlockInfo.h"
 #include "game/board/CellInfo.h"

@@ -1,7 +1,7 @@
 #pragma once
 // A 2D integer vector: grid keys of tiles in half-tile units and tile sizes in canvas units.
 
-#include <nlohmann/json.hpp>
+#include "engine/json/Json.h"
 
 struct Vector2Int {
     int x = 0;

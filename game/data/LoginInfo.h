@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include <nlohmann/json.hpp>
+#include "engine/json/Json.h"
 
 #include "game/data/UserInfo.h"
 

@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include <nlohmann/json.hpp>
+#include "engine/json/Json.h"
 
 #include "game/data/DuplicateKeyError.h"
 

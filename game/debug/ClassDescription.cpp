@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include <nlohmann/json.hpp>
+#include "engine/json/Json.h"
 
 #include "engine/json/JsonRecords.h"
 #include "game/debug/ClassMaker.h"

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include <nlohmann/json.hpp>
+#include "engine/json/Json.h"
 
 #include "game/localization/Language.h"
 

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include <nlohmann/json.hpp>
+#include "engine/json/Json.h"
 
 namespace XlsxInfo {
 

@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
-#include <nlohmann/json.hpp>
+#include "engine/json/Json.h"
 #include <optional>
 #include <sstream>
 #include <system_error>

@@ -7,7 +7,7 @@
 #include <sstream>
 #include <utility>
 
-#include <nlohmann/json.hpp>
+#include "engine/json/Json.h"
 
 #include "tools/synth/SynthBuffer.h"
 #include "tools/synth/SynthPitch.h"

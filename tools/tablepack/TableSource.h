@@ -16,7 +16,7 @@
 #include <system_error>
 #include <vector>
 
-#include <nlohmann/json.hpp>
+#include "engine/json/Json.h"
 
 #include "engine/core/Result.h"
 

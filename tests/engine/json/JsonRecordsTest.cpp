@@ -102,6 +102,13 @@ const MismatchRow Mismatches[] = {
     {R"("player")", "cannot use value() with string"},
     {"null", "cannot use value() with null"},
     {"42", "cannot use value() with number"},
+    {R"({"Strength_": 1e20})", "(/Strength_) the number 1e+20 does not fit a field of 32-bit integers"},
+    {R"({"Strength_": 4294967297})", "(/Strength_) the number 4294967297 does not fit"},
+    {R"({"Strength_": -2147483649})", "(/Strength_) the number -2147483649 does not fit"},
+    {R"({"Levels": [1, 2147483648]})", "(/Levels/1) the number 2147483648 does not fit"},
+    {R"({"Daily": {"Amount": 9223372036854775808}})",
+     "(/Daily/Amount) the number 9223372036854775808 does not fit a field of 64-bit integers"},
+    {R"({"Rewards": [{}, {"Amount": -1e19}]})", "(/Rewards/1/Amount) the number -1e+19 does not fit"},
 };
 
 class JsonMismatchTest : public testing::TestWithParam<MismatchRow> {};

@@ -188,6 +188,9 @@ INSTANTIATE_TEST_SUITE_P(
                     "/components/0/target: the node holds no component"},
         BadTemplate{R"({"components": [{"type": "Linker", "config": {"direction": "up"}}]})",
                     "/components/0/config/direction: "},
+        BadTemplate{R"({"components": [{"type": "Linker", "config": {"duration": 1e39}}]})",
+                    "/components/0/config/duration: [json.exception.out_of_range.406] "
+                    "(/components/0/config/duration) the number 1e+39 does not fit a field of 32-bit floats"},
         BadTemplate{R"({"children": {"name": "x"}})", "/children: expected an array"}));
 
 TEST(TemplateTest, LoadReportsAMissingFile) {

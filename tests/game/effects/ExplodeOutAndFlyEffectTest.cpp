@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
+#include "engine/json/Json.h"
 
 #include "engine/app/HeadlessRunner.h"
 #include "engine/log/Log.h"

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <fstream>
 #include <iterator>
-#include <nlohmann/json.hpp>
+#include "engine/json/Json.h"
 #include <sstream>
 
 #include "engine/render/PngFile.h"

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <nlohmann/json.hpp>
+#include "engine/json/Json.h"
 #include <set>
 
 #include "engine/ui/SpriteAtlas.h"

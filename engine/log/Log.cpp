@@ -127,14 +127,26 @@ void Log::Unsubscribe(int id) {
 
 LogCapture::LogCapture()
     : id(Log::Subscribe([this](LogChannel channel, std::string_view text) {
+          std::lock_guard lock(mutex);
           entries.push_back({channel, std::string(text)});
       })) {}
+
+std::vector<LogCapture::Entry> LogCapture::Entries() const {
+    std::lock_guard lock(mutex);
+    return entries;
+}
+
+void LogCapture::Clear() {
+    std::lock_guard lock(mutex);
+    entries.clear();
+}
 
 LogCapture::~LogCapture() {
     Log::Unsubscribe(id);
 }
 
 bool LogCapture::Contains(std::string_view fragment) const {
+    std::lock_guard lock(mutex);
     for (auto& e : entries)
         if (e.text.find(fragment) != std::string::npos) return true;
     return false;

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -49,11 +50,13 @@ public:
     LogCapture(const LogCapture&) = delete;
     LogCapture& operator=(const LogCapture&) = delete;
 
-    const std::vector<Entry>& Entries() const { return entries; }
+    // A copy, since another thread may be logging meanwhile.
+    std::vector<Entry> Entries() const;
     bool Contains(std::string_view fragment) const;
-    void Clear() { entries.clear(); }
+    void Clear();
 
 private:
+    mutable std::mutex mutex;
     std::vector<Entry> entries;
     int id;
 };

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <variant>
 
+#include "engine/storage/SettingsChange.h"
+
 namespace engine {
 
 class KeyValueStore {
@@ -28,7 +30,7 @@ public:
     bool DeleteAll();
 
 protected:
-    using Value = std::variant<std::int32_t, float, std::string>;
+    using Value = SettingsValue;
 
 private:
     virtual std::optional<Value> Read(std::string_view key) const = 0;

@@ -7,6 +7,7 @@
 #include "engine/app/Application.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/storage/DataDirectory.h"
+#include "engine/storage/MemoryStore.h"
 #include "engine/storage/SqliteStore.h"
 #include "game/app/GameSettings.h"
 #include "game/audio/SoundController.h"
@@ -80,9 +81,16 @@ engine::Result<void> GameBoot::Prepare() {
     if (!folder) return engine::Error{folder.ErrorMessage()};
     engine::Result<std::unique_ptr<engine::SqliteStore>> opened =
         engine::SqliteStore::Open(folder.Value() / StoreFile);
-    if (!opened) return engine::Error{opened.ErrorMessage()};
-    storeRecovered = !opened.Value()->RecoveryNotice().empty();
-    store = std::move(opened).Value();
+    if (opened) {
+        if (!opened.Value()->RecoveryNotice().empty()) storeTip = "存档损坏已恢复的提示";
+        if (opened.Value()->ReadOnly()) storeTip = "存档无法保存的提示";
+        store = std::move(opened).Value();
+    } else {
+        // Nowhere to keep the saved game (the store has logged why): the game is still worth playing, so
+        // it plays from memory, and the player is told that nothing is saved.
+        store = std::make_unique<engine::MemoryStore>();
+        storeTip = "存档无法保存的提示";
+    }
     StoredData::SetStore(store.get());
 
     const int current = options.level.value_or(PlayerData::CurLevelId.Value());
@@ -149,7 +157,6 @@ void GameBoot::OpenFirstWindow() {
         return;
     }
     manager->ShowWindow("GameWindow", WindowParameter(static_cast<std::int32_t>(ShowState::Start)));
-    // The store started afresh from a damaged file (the log says which values were kept); the player hears
-    // it.
-    if (storeRecovered) UITipsManager::Instance().Show("存档损坏已恢复的提示");
+    // The log says what became of the saved game; the player hears it in a word.
+    if (!storeTip.empty()) UITipsManager::Instance().Show(storeTip);
 }

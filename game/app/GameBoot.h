@@ -53,8 +53,8 @@ private:
     Options options;
     // Declared before the application, whose components may still read stored values while it goes.
     std::unique_ptr<engine::KeyValueStore> store;
-    // The store started afresh from a damaged file.
-    bool storeRecovered = false;
+    // The tip that tells the player what became of the saved game at start, if anything did.
+    std::string storeTip;
     // Outlives the loop that polls it.
     engine::HttpClient client;
     std::unique_ptr<engine::Application> app;

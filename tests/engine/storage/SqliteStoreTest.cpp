@@ -2,9 +2,13 @@
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -13,6 +17,7 @@
 #include <ostream>
 #include <random>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -253,50 +258,205 @@ TEST_P(SqliteStoreBadFileTest, OpeningGivesALoggedErrorAndLeavesThePathAlone) {
 INSTANTIATE_TEST_SUITE_P(Files, SqliteStoreBadFileTest, testing::ValuesIn(BadFiles),
                          [](const testing::TestParamInfo<BadFile>& named) { return named.param.name; });
 
-struct Operation {
-    std::string name;
-    std::function<bool(SqliteStore&)> run;
-};
+// Makes a file read-only for this process for as long as it lives, even for root (whom permissions do not
+// stop), through the file system's immutable flag.
+class ReadOnlyFile {
+public:
+    explicit ReadOnlyFile(std::filesystem::path file) : file(std::move(file)) {
+        if (geteuid() != 0) {
+            std::filesystem::permissions(this->file, std::filesystem::perms::owner_read |
+                                                         std::filesystem::perms::group_read);
+            made = true;
+            return;
+        }
+        made = SetImmutable(true);
+    }
+    ~ReadOnlyFile() {
+        if (!made) return;
+        if (geteuid() != 0) {
+            std::filesystem::permissions(file, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+        } else {
+            SetImmutable(false);
+        }
+    }
+    ReadOnlyFile(const ReadOnlyFile&) = delete;
+    ReadOnlyFile& operator=(const ReadOnlyFile&) = delete;
 
-const Operation Writes[] = {
-    {"SetInt", [](SqliteStore& s) { return s.SetInt("coins", 2); }},
-    {"SetFloat", [](SqliteStore& s) { return s.SetFloat("coins", 2.5f); }},
-    {"SetString", [](SqliteStore& s) { return s.SetString("coins", "two"); }},
-    {"DeleteKey", [](SqliteStore& s) { return s.DeleteKey("coins"); }},
-    {"DeleteAll", [](SqliteStore& s) { return s.DeleteAll(); }},
-};
+    bool Made() const { return made; }
 
-TEST_F(SqliteStoreTest, AFailedWriteIsLoggedAndReportedAsFalse) {
-    std::unique_ptr<SqliteStore> store = OpenStore();
-    ASSERT_NE(store, nullptr);
-    ASSERT_TRUE(store->SetInt("coins", 1));
-    RawConnection(file).Execute("DROP TABLE kv");
-
-    for (const Operation& write : Writes) {
-        SCOPED_TRACE(write.name);
-        LogCapture log;
-        EXPECT_FALSE(write.run(*store));
-        ASSERT_EQ(log.Entries().size(), 1u);
-        EXPECT_EQ(log.Entries()[0].channel, LogChannel::Error);
-        EXPECT_TRUE(log.Contains(file.string()));
-        EXPECT_TRUE(log.Contains("no such table")) << log.Entries()[0].text;
+private:
+    bool SetImmutable(bool on) {
+        const int fd = open(file.c_str(), O_RDONLY);
+        if (fd < 0) return false;
+        int flags = 0;
+        bool done = ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+        flags = on ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
+        done = done && ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+        close(fd);
+        return done;
     }
 
-    LogCapture log;
-    EXPECT_EQ(store->GetInt("coins", 9), 9);
-    EXPECT_TRUE(log.Contains("cannot read 'coins'"));
+    std::filesystem::path file;
+    bool made = false;
+};
+
+// Whatever keeps the file from taking writes for a while, as it happens on a player's device.
+struct Trouble {
+    std::string name;
+    // Starts the trouble on an open store's file; the trouble lasts as long as the returned object.
+    std::function<std::shared_ptr<void>(const std::filesystem::path& file)> start;
+};
+
+void PrintTo(const Trouble& trouble, std::ostream* out) {
+    *out << trouble.name;
 }
 
-TEST_F(SqliteStoreTest, ARowOfUnknownTypeReadsAsAbsent) {
+const Trouble Troubles[] = {
+    {"AnotherWriterHoldsTheLock",
+     [](const std::filesystem::path& file) -> std::shared_ptr<void> {
+         auto writer = std::make_shared<RawConnection>(file);
+         writer->Execute("BEGIN IMMEDIATE");
+         writer->Execute("INSERT OR REPLACE INTO kv (key, type, int_value) VALUES ('other', 1, 7)");
+         return std::shared_ptr<void>(writer.get(), [writer](void*) { writer->Execute("COMMIT"); });
+     }},
+    {"TheFileIsReadOnly",
+     [](const std::filesystem::path& file) -> std::shared_ptr<void> {
+         auto readOnly = std::make_shared<ReadOnlyFile>(file.string() + "-wal");
+         if (!readOnly->Made()) return nullptr;
+         return readOnly;
+     }},
+    {"TheTableIsGone",
+     [](const std::filesystem::path& file) -> std::shared_ptr<void> {
+         RawConnection(file).Execute("DROP TABLE kv");
+         return std::make_shared<int>(0);
+     }},
+};
+
+class SqliteStoreTroubleTest : public SqliteStoreTest, public testing::WithParamInterface<Trouble> {
+protected:
+    // Waits, without any bound on speed, for the retry writer to have written `coins`.
+    std::string StoredCoins() {
+        std::string coins = "absent";
+        for (int attempt = 0; attempt < 400 && coins != "3"; ++attempt) {
+            if (attempt > 0) std::this_thread::sleep_for(std::chrono::milliseconds(25));
+            RawConnection reader(file);
+            // The table may be missing until the retry writer has made it again.
+            if (reader.Query("SELECT count(*) FROM sqlite_master WHERE name = 'kv'") != Rows{{"1"}}) continue;
+            Rows rows = reader.Query("SELECT int_value FROM kv WHERE key = 'coins'");
+            coins = rows.empty() ? "absent" : rows[0][0];
+        }
+        return coins;
+    }
+};
+
+TEST_P(SqliteStoreTroubleTest, WritesWaitWithoutStoppingTheGameAndLandInOrderOnceTheFileTakesThem) {
     std::unique_ptr<SqliteStore> store = OpenStore();
     ASSERT_NE(store, nullptr);
     ASSERT_TRUE(store->SetInt("coins", 1));
-    RawConnection(file).Execute("UPDATE kv SET type = 9 WHERE key = 'coins'");
+    ASSERT_TRUE(store->SetString("name", "Ana"));
+    LogCapture log;
+    std::shared_ptr<void> trouble = GetParam().start(file);
+    if (!trouble) GTEST_SKIP() << "this file system cannot make a file read-only for this user";
+
+    EXPECT_FALSE(store->SetInt("coins", 2)) << "not written yet, so not acknowledged";
+    EXPECT_FALSE(store->DeleteKey("name"));
+    EXPECT_FALSE(store->SetInt("coins", 3));
+    EXPECT_EQ(store->GetInt("coins", 0), 3) << "the game reads what it wrote";
+    EXPECT_FALSE(store->HasKey("name"));
+    ASSERT_EQ(log.Entries().size(), 1u) << "one report for the whole run of waiting changes";
+    EXPECT_EQ(log.Entries()[0].channel, LogChannel::Error);
+    EXPECT_TRUE(log.Contains(file.string()));
+
+    trouble.reset();
+    EXPECT_EQ(StoredCoins(), "3");
+    EXPECT_EQ(RawConnection(file).Query("SELECT count(*) FROM kv WHERE key = 'name'"), (Rows{{"0"}}));
+    EXPECT_TRUE(log.Contains("are written now"));
+    store.reset();
+    std::unique_ptr<SqliteStore> reopened = OpenStore();
+    ASSERT_NE(reopened, nullptr);
+    EXPECT_EQ(reopened->GetInt("coins", 0), 3);
+    EXPECT_FALSE(reopened->HasKey("name"));
+}
+
+TEST_P(SqliteStoreTroubleTest, ClosingTheStoreStillWritesWhatWaitsOnceTheFileTakesIt) {
+    std::unique_ptr<SqliteStore> store = OpenStore();
+    ASSERT_NE(store, nullptr);
+    ASSERT_TRUE(store->SetInt("coins", 1));
+    std::shared_ptr<void> trouble = GetParam().start(file);
+    if (!trouble) GTEST_SKIP() << "this file system cannot make a file read-only for this user";
+    EXPECT_FALSE(store->SetInt("coins", 3));
+
+    std::thread ends([&trouble] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        trouble.reset();
+    });
+    store.reset();
+    ends.join();
+    EXPECT_EQ(StoredCoins(), "3");
+}
+
+INSTANTIATE_TEST_SUITE_P(Troubles, SqliteStoreTroubleTest, testing::ValuesIn(Troubles),
+                         [](const testing::TestParamInfo<Trouble>& named) { return named.param.name; });
+
+TEST_F(SqliteStoreTest, WhatStillWaitsWhenTheGameClosesIsReportedLost) {
+    std::unique_ptr<SqliteStore> store = OpenStore();
+    ASSERT_NE(store, nullptr);
+    RawConnection writer(file);
+    writer.Execute("BEGIN IMMEDIATE");
+    writer.Execute("DELETE FROM kv");
+    EXPECT_FALSE(store->SetInt("coins", 3));
     LogCapture log;
 
-    EXPECT_FALSE(store->HasKey("coins"));
-    EXPECT_EQ(store->GetInt("coins", 4), 4);
-    EXPECT_TRUE(log.Contains("'coins' has an unknown type"));
+    store.reset();
+
+    EXPECT_TRUE(log.Contains("1 settings changes could not be written before the game closed"));
+    writer.Execute("COMMIT");
+}
+
+TEST_F(SqliteStoreTest, AFileThatOpensOnlyForReadingIsReadAndSaidSo) {
+    ASSERT_TRUE(OpenStore()->SetInt("coins", 4));
+    ReadOnlyFile readOnly(file);
+    if (!readOnly.Made()) GTEST_SKIP() << "this file system cannot make a file read-only for this user";
+    LogCapture log;
+
+    std::unique_ptr<SqliteStore> store = OpenStore();
+
+    ASSERT_NE(store, nullptr);
+    EXPECT_TRUE(store->ReadOnly());
+    EXPECT_EQ(store->GetInt("coins", 0), 4);
+    EXPECT_TRUE(log.Contains("can only be read"));
+    EXPECT_FALSE(store->SetInt("coins", 5));
+    EXPECT_EQ(store->GetInt("coins", 0), 5);
+}
+
+struct UnreadableRow {
+    const char* name;
+    const char* update;
+    const char* logged;
+};
+
+TEST_F(SqliteStoreTest, ARowThatDoesNotReadIsLoggedAndReadsAsAbsent) {
+    const UnreadableRow rows[] = {
+        {"unknown type", "UPDATE kv SET type = 9 WHERE key = 'coins'", "'coins' has an unknown type"},
+        {"integer past 32 bits", "UPDATE kv SET int_value = 4294967297 WHERE key = 'coins'",
+         "'coins' holds 4294967297, more than a 32-bit integer"},
+        {"integer below 32 bits", "UPDATE kv SET int_value = -2147483649 WHERE key = 'coins'",
+         "'coins' holds -2147483649"},
+    };
+    for (const UnreadableRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        ASSERT_TRUE(OpenStore()->SetInt("coins", 1));
+        RawConnection(file).Execute(row.update);
+        LogCapture log;
+
+        std::unique_ptr<SqliteStore> store = OpenStore();
+
+        ASSERT_NE(store, nullptr);
+        EXPECT_FALSE(store->HasKey("coins"));
+        EXPECT_EQ(store->GetInt("coins", 4), 4);
+        EXPECT_TRUE(log.Contains(row.logged));
+        EXPECT_TRUE(store->SetInt("coins", 2)) << "the next write replaces the row";
+    }
 }
 
 }  // namespace

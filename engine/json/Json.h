@@ -17,7 +17,8 @@
 namespace nlohmann {
 
 template <class Number>
-struct adl_serializer<Number, std::enable_if_t<std::is_arithmetic_v<Number> && !std::is_same_v<Number, bool>>> {
+struct adl_serializer<Number,
+                      std::enable_if_t<std::is_arithmetic_v<Number> && !std::is_same_v<Number, bool>>> {
     template <class BasicJsonType>
     static void from_json(const BasicJsonType& j, Number& value) {
         if (j.is_number_unsigned()) {

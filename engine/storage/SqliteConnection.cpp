@@ -81,7 +81,8 @@ Result<SettingsValue> ColumnValue(sqlite3_stmt* statement, int typeColumn) {
     switch (sqlite3_column_int(statement, typeColumn)) {
         case IntType: {
             const std::int64_t value = sqlite3_column_int64(statement, typeColumn + 1);
-            if (value < std::numeric_limits<std::int32_t>::min() || value > std::numeric_limits<std::int32_t>::max())
+            if (value < std::numeric_limits<std::int32_t>::min() ||
+                value > std::numeric_limits<std::int32_t>::max())
                 return Error{"holds " + std::to_string(value) + ", more than a 32-bit integer"};
             return SettingsValue(std::int32_t(value));
         }
@@ -115,7 +116,8 @@ Result<std::unique_ptr<SqliteConnection>> SqliteConnection::Open(const std::file
     std::unique_ptr<SqliteConnection> connection(new SqliteConnection(file));
     Result<void> connected = connection->Connect(busyMilliseconds, damaged);
     if (!connected) {
-        const int code = connection->database ? sqlite3_errcode(connection->database.get()) & 0xff : SQLITE_OK;
+        const int code =
+            connection->database ? sqlite3_errcode(connection->database.get()) & 0xff : SQLITE_OK;
         damaged |= code == SQLITE_NOTADB || code == SQLITE_CORRUPT;
         return Error{connected.ErrorMessage()};
     }
@@ -138,7 +140,8 @@ Result<void> SqliteConnection::Connect(int busyMilliseconds, bool& damaged) {
     std::string mode = ColumnText(journalMode.Value().get(), 0);
     if (mode != "wal") return Error{"the journal mode stays '" + mode + "' instead of 'wal'"};
 
-    if (sqlite3_exec(database.get(), CreateTableSql, nullptr, nullptr, nullptr) != SQLITE_OK) return failure();
+    if (sqlite3_exec(database.get(), CreateTableSql, nullptr, nullptr, nullptr) != SQLITE_OK)
+        return failure();
     // A file with a sound header but damaged pages opens; its reads would fail one by one, later.
     Result<Statement> check = Prepare("PRAGMA quick_check");
     if (!check) return Error{check.ErrorMessage()};
@@ -162,13 +165,15 @@ bool SqliteConnection::ReadOnly() const {
 
 Result<SqliteConnection::Statement> SqliteConnection::Prepare(const char* sql) {
     sqlite3_stmt* statement = nullptr;
-    int prepared = sqlite3_prepare_v3(database.get(), sql, -1, SQLITE_PREPARE_PERSISTENT, &statement, nullptr);
+    int prepared =
+        sqlite3_prepare_v3(database.get(), sql, -1, SQLITE_PREPARE_PERSISTENT, &statement, nullptr);
     Statement owned(statement);
     if (prepared != SQLITE_OK) return Error{sqlite3_errmsg(database.get())};
     return owned;
 }
 
-std::vector<SqliteConnection::Row> SqliteConnection::Rows(sqlite3_stmt* statement, const std::filesystem::path& file,
+std::vector<SqliteConnection::Row> SqliteConnection::Rows(sqlite3_stmt* statement,
+                                                          const std::filesystem::path& file,
                                                           bool logUnreadable) {
     std::vector<Row> rows;
     while (sqlite3_step(statement) == SQLITE_ROW) {
@@ -177,7 +182,8 @@ std::vector<SqliteConnection::Row> SqliteConnection::Rows(sqlite3_stmt* statemen
         if (value) {
             rows.push_back({std::move(key), std::move(value).Value()});
         } else if (logUnreadable) {
-            Log::Error(file.string() + ": the setting '" + key + "' " + value.ErrorMessage() + "; it reads as absent");
+            Log::Error(file.string() + ": the setting '" + key + "' " + value.ErrorMessage() +
+                       "; it reads as absent");
         }
     }
     return rows;
@@ -208,7 +214,8 @@ Result<void> SqliteConnection::Apply(const SettingsChange& change) {
             action = "write '" + change.key + "'";
             result = BindText(statement, 1, change.key);
             if (result == SQLITE_OK)
-                result = std::visit([statement](const auto& v) { return BindValue(statement, v); }, change.value);
+                result =
+                    std::visit([statement](const auto& v) { return BindValue(statement, v); }, change.value);
             break;
         case SettingsChange::Kind::Delete:
             statement = remove.get();

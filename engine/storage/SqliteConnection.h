@@ -26,8 +26,8 @@ public:
     // Opens or creates the file in WAL mode, makes its table and checks its pages. A lock held by
     // another connection is waited for up to `busyMilliseconds` at each statement. On failure `damaged`
     // tells whether the file's content is damaged, rather than the file out of reach.
-    static Result<std::unique_ptr<SqliteConnection>> Open(const std::filesystem::path& file, int busyMilliseconds,
-                                                          bool& damaged);
+    static Result<std::unique_ptr<SqliteConnection>> Open(const std::filesystem::path& file,
+                                                          int busyMilliseconds, bool& damaged);
     // Whether the file could be opened only for reading.
     bool ReadOnly() const;
 
@@ -57,7 +57,8 @@ private:
     Result<void> Connect(int busyMilliseconds, bool& damaged);
     Result<Statement> Prepare(const char* sql);
     // The rows `statement` steps through, its key in column 0 and its value from column 1 on.
-    static std::vector<Row> Rows(sqlite3_stmt* statement, const std::filesystem::path& file, bool logUnreadable);
+    static std::vector<Row> Rows(sqlite3_stmt* statement, const std::filesystem::path& file,
+                                 bool logUnreadable);
     Error Failure(const std::string& action) const;
 
     std::filesystem::path file;

@@ -79,7 +79,8 @@ void SqliteRetryWriter::Run() {
             waiting.pop_front();
             pause = FirstPause;
             if (waiting.empty()) {
-                const std::string message = file.string() + ": the settings that had to wait are written now, after " +
+                const std::string message = file.string() +
+                                            ": the settings that had to wait are written now, after " +
                                             std::to_string(attempts) + " attempts";
                 attempts = 0;
                 lock.unlock();
@@ -89,8 +90,9 @@ void SqliteRetryWriter::Run() {
             continue;
         }
         if (deadline && std::chrono::steady_clock::now() >= *deadline) {
-            const std::string message = file.string() + ": " + std::to_string(waiting.size()) +
-                                        " settings changes could not be written before the game closed; they are lost";
+            const std::string message =
+                file.string() + ": " + std::to_string(waiting.size()) +
+                " settings changes could not be written before the game closed; they are lost";
             waiting.clear();
             lock.unlock();
             Log::Error(message);

@@ -40,8 +40,8 @@ Result<std::unique_ptr<SqliteStore>> SqliteStore::Recover(const std::filesystem:
     std::error_code error;
     std::filesystem::rename(file, kept, error);
     if (error) {
-        std::string message =
-            "The settings file " + file.string() + " is damaged and cannot be moved aside: " + error.message();
+        std::string message = "The settings file " + file.string() +
+                              " is damaged and cannot be moved aside: " + error.message();
         Log::Error(message);
         return Error{message};
     }
@@ -52,24 +52,31 @@ Result<std::unique_ptr<SqliteStore>> SqliteStore::Recover(const std::filesystem:
             std::filesystem::rename(file.string() + suffix, kept.string() + suffix, ignored);
     }
     bool damaged = false;
-    Result<std::unique_ptr<SqliteConnection>> fresh = SqliteConnection::Open(file, MainThreadBusyMilliseconds, damaged);
+    Result<std::unique_ptr<SqliteConnection>> fresh =
+        SqliteConnection::Open(file, MainThreadBusyMilliseconds, damaged);
     if (!fresh) {
-        std::string message = "Cannot start a fresh settings file " + file.string() + ": " + fresh.ErrorMessage();
+        std::string message =
+            "Cannot start a fresh settings file " + file.string() + ": " + fresh.ErrorMessage();
         Log::Error(message);
         return Error{message};
     }
     std::unique_ptr<SqliteStore> store(new SqliteStore(file, std::move(fresh).Value()));
     for (const SqliteConnection::Row& row : rows) store->Write(row.key, row.value);
     store->damagedCopy = kept;
-    store->recoveryNotice = "The settings file " + file.string() + " was damaged: " + std::to_string(rows.size()) +
+    store->recoveryNotice = "The settings file " + file.string() +
+                            " was damaged: " + std::to_string(rows.size()) +
                             " values were read from it into a fresh file, and it is kept as " + kept.string();
     Log::Error(store->recoveryNotice);
     return store;
 }
 
 SqliteStore::SqliteStore(std::filesystem::path file, std::unique_ptr<SqliteConnection> connection)
-    : file(file), readOnly(connection->ReadOnly()), connection(std::move(connection)), retryWriter(std::move(file)) {
-    for (SqliteConnection::Row& row : this->connection->ReadAll()) values.emplace(std::move(row.key), std::move(row.value));
+    : file(file),
+      readOnly(connection->ReadOnly()),
+      connection(std::move(connection)),
+      retryWriter(std::move(file)) {
+    for (SqliteConnection::Row& row : this->connection->ReadAll())
+        values.emplace(std::move(row.key), std::move(row.value));
     if (readOnly)
         Log::Error("The settings file " + this->file.string() +
                    " can only be read: the game plays on, but what changes is not saved");

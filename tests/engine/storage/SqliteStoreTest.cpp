@@ -1,9 +1,9 @@
 #include "engine/storage/SqliteStore.h"
 
-#include <gtest/gtest.h>
-#include <sqlite3.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <linux/fs.h>
+#include <sqlite3.h>
 #include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -264,8 +264,8 @@ class ReadOnlyFile {
 public:
     explicit ReadOnlyFile(std::filesystem::path file) : file(std::move(file)) {
         if (geteuid() != 0) {
-            std::filesystem::permissions(this->file, std::filesystem::perms::owner_read |
-                                                         std::filesystem::perms::group_read);
+            std::filesystem::permissions(
+                this->file, std::filesystem::perms::owner_read | std::filesystem::perms::group_read);
             made = true;
             return;
         }
@@ -274,7 +274,8 @@ public:
     ~ReadOnlyFile() {
         if (!made) return;
         if (geteuid() != 0) {
-            std::filesystem::permissions(file, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+            std::filesystem::permissions(
+                file, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
         } else {
             SetImmutable(false);
         }

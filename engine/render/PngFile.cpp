@@ -2,9 +2,11 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <png.h>
 #include "engine/core/PathText.h"
 
 #include <algorithm>
+#include <csetjmp>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -39,24 +41,67 @@ Result<void> CheckHeader(std::span<const std::uint8_t> bytes) {
     return {};
 }
 
-// Takes ownership of `loaded`.
-Result<Bitmap> ToBitmap(SDL_Surface* loaded, const std::string& name) {
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(loaded);
-    if (!rgba) return Error{"Cannot convert " + name + " to RGBA: " + SDL_GetError()};
-    if (rgba->w <= 0 || rgba->h <= 0) {
-        SDL_FreeSurface(rgba);
-        return Error{"Cannot read " + name + ": an empty picture"};
-    }
-    Bitmap bitmap(rgba->w, rgba->h);
-    SDL_LockSurface(rgba);
-    for (int y = 0; y < rgba->h; ++y)
-        std::memcpy(bitmap.Pixel(0, y),
-                    static_cast<const std::uint8_t*>(rgba->pixels) + std::size_t(y) * rgba->pitch,
-                    std::size_t(rgba->w) * 4);
-    SDL_UnlockSurface(rgba);
-    SDL_FreeSurface(rgba);
-    return bitmap;
+// The decoder reads through this rather than through a stream that hands out stale bytes at its end, so a
+// file cut short stops the decoder instead of feeding it the same bytes for ever.
+struct MemoryInput {
+    std::span<const std::uint8_t> bytes;
+    std::size_t at = 0;
+    std::string error;
+};
+
+void ReadInput(png_structp png, png_bytep out, png_size_t count) {
+    auto* input = static_cast<MemoryInput*>(png_get_io_ptr(png));
+    if (count > input->bytes.size() - input->at) png_error(png, "the file ends early");
+    std::memcpy(out, input->bytes.data() + input->at, count);
+    input->at += count;
+}
+
+[[noreturn]] void OnDecodeError(png_structp png, png_const_charp message) {
+    static_cast<MemoryInput*>(png_get_error_ptr(png))->error = message;
+    png_longjmp(png, 1);
+}
+
+// Warnings (an unknown ancillary chunk, a bad gamma value) leave a picture worth showing.
+void OnDecodeWarning(png_structp, png_const_charp) {}
+
+class ReadStruct {
+public:
+    explicit ReadStruct(MemoryInput& input)
+        : png(png_create_read_struct(PNG_LIBPNG_VER_STRING, &input, OnDecodeError, OnDecodeWarning)),
+          info(png ? png_create_info_struct(png) : nullptr) {}
+    ~ReadStruct() { png_destroy_read_struct(&png, info ? &info : nullptr, nullptr); }
+    ReadStruct(const ReadStruct&) = delete;
+    ReadStruct& operator=(const ReadStruct&) = delete;
+
+    png_structp png;
+    png_infop info;
+};
+
+// Everything that may end in the decoder's long jump happens in here, where no object with a destructor is
+// made after the jump's target.
+bool DecodeInto(ReadStruct& read, MemoryInput& input, Bitmap& bitmap, std::vector<png_bytep>& rows) {
+    if (setjmp(png_jmpbuf(read.png))) return false;
+    png_set_user_limits(read.png, MaxSide, MaxSide);
+    png_set_chunk_malloc_max(read.png, MaxFileBytes);
+    png_set_read_fn(read.png, &input, ReadInput);
+    png_read_info(read.png, read.info);
+    const png_uint_32 width = png_get_image_width(read.png, read.info);
+    const png_uint_32 height = png_get_image_height(read.png, read.info);
+    if (std::uint64_t(width) * height > MaxPixels) png_error(read.png, "more pixels than the game reads");
+    png_set_expand(read.png);
+    png_set_strip_16(read.png);
+    png_set_gray_to_rgb(read.png);
+    png_set_add_alpha(read.png, 0xff, PNG_FILLER_AFTER);
+    png_set_interlace_handling(read.png);
+    png_read_update_info(read.png, read.info);
+    if (png_get_rowbytes(read.png, read.info) != std::size_t(width) * 4)
+        png_error(read.png, "a pixel format that does not convert to RGBA");
+    bitmap = Bitmap(int(width), int(height));
+    rows.resize(height);
+    for (png_uint_32 y = 0; y < height; ++y) rows[y] = bitmap.Pixel(0, int(y));
+    png_read_image(read.png, rows.data());
+    png_read_end(read.png, nullptr);
+    return true;
 }
 
 }  // namespace
@@ -95,12 +140,13 @@ Result<Bitmap> PngFile::Decode(std::span<const std::uint8_t> bytes, std::string_
         return Error{"Cannot read " + name + ": " + std::to_string(bytes.size()) + " bytes, too large"};
     if (Result<void> header = CheckHeader(bytes); !header)
         return Error{"Cannot read " + name + ": " + header.ErrorMessage()};
-    SDL_RWops* stream = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-    if (!stream) return Error{"Cannot read " + name + ": " + SDL_GetError()};
-    // Only the PNG decoder, whatever the bytes claim to be.
-    SDL_Surface* loaded = IMG_LoadTyped_RW(stream, 1, "PNG");
-    if (!loaded) return Error{"Cannot read " + name + ": " + IMG_GetError()};
-    return ToBitmap(loaded, name);
+    MemoryInput input{bytes, 0, {}};
+    ReadStruct read(input);
+    if (!read.png || !read.info) return Error{"Cannot read " + name + ": the decoder cannot start"};
+    Bitmap bitmap;
+    std::vector<png_bytep> rows;
+    if (!DecodeInto(read, input, bitmap, rows)) return Error{"Cannot read " + name + ": " + input.error};
+    return bitmap;
 }
 
 }  // namespace engine

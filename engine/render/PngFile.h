@@ -14,8 +14,8 @@ namespace engine {
 class PngFile {
 public:
     static Result<void> Write(const Bitmap& bitmap, const std::filesystem::path& path);
-    // PNG files only, whatever the decoder could read besides, and of a bounded size, so that a hostile
-    // file cannot ask for gigabytes; converted to RGBA with straight alpha.
+    // PNG files only, of a bounded size and decoded by libpng itself with limits, so that a hostile file
+    // can neither ask for gigabytes nor keep the decoder busy; converted to RGBA with straight alpha.
     static Result<Bitmap> Read(const std::filesystem::path& path);
     // The same from bytes in memory (an archive's entry); `source` names them in errors. Safe off the
     // main thread.

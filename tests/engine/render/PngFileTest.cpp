@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdint>
 #include <fstream>
+#include <iterator>
+#include <string>
 #include <vector>
 
 #include "tests/engine/storage/TemporaryFolder.h"
@@ -71,6 +74,80 @@ TEST(PngFileTest, OnlyPngPicturesOfABoundedSizeAreDecoded) {
         ASSERT_FALSE(decoded.Ok());
         EXPECT_NE(decoded.ErrorMessage().find("page.png"), std::string::npos) << decoded.ErrorMessage();
         EXPECT_NE(decoded.ErrorMessage().find(c.error), std::string::npos) << decoded.ErrorMessage();
+    }
+}
+
+using DecodedPixel = std::array<std::uint8_t, 4>;
+
+std::vector<DecodedPixel> PixelsOf(const Bitmap& bitmap) {
+    std::vector<DecodedPixel> pixels;
+    for (int y = 0; y < bitmap.Height(); ++y)
+        for (int x = 0; x < bitmap.Width(); ++x) {
+            const std::uint8_t* p = bitmap.Pixel(x, y);
+            pixels.push_back({p[0], p[1], p[2], p[3]});
+        }
+    return pixels;
+}
+
+const std::vector<DecodedPixel> Colours = {{255, 0, 0, 255},  {0, 255, 0, 255},    {0, 0, 255, 255},
+                                           {10, 20, 30, 255}, {200, 100, 50, 255}, {255, 255, 255, 255}};
+
+std::vector<std::uint8_t> Fixture(const char* name) {
+    std::ifstream in(std::string(TEST_SOURCE_DIR) + "/engine/render/data/" + name, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// The same 3 x 2 picture in each layout a PNG file may have.
+TEST(PngFileTest, EveryPixelLayoutReadsAsStraightRgba) {
+    const struct {
+        const char* file;
+        std::vector<DecodedPixel> pixels;
+    } cases[] = {
+        {"Rgb8.png", Colours},
+        {"Rgb16.png", Colours},
+        {"Palette.png", Colours},
+        {"Interlaced.png", Colours},
+        {"KeyedRed.png", {{255, 0, 0, 0}, Colours[1], Colours[2], Colours[3], Colours[4], Colours[5]}},
+        {"Gray8.png",
+         {{0, 0, 0, 255},
+          {64, 64, 64, 255},
+          {128, 128, 128, 255},
+          {192, 192, 192, 255},
+          {255, 255, 255, 255},
+          {7, 7, 7, 255}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        const Result<Bitmap> decoded = PngFile::Decode(Fixture(c.file), c.file);
+        ASSERT_TRUE(decoded.Ok()) << decoded.ErrorMessage();
+        ASSERT_EQ(decoded.Value().Width(), 3);
+        ASSERT_EQ(decoded.Value().Height(), 2);
+        EXPECT_EQ(PixelsOf(decoded.Value()), c.pixels);
+    }
+}
+
+// A file cut anywhere or damaged anywhere ends the decode, with a picture or an error, never a hang or a
+// read past the bytes (the sanitizer build checks the latter).
+TEST(PngFileTest, EveryCutAndEveryFlippedBitEndsTheDecode) {
+    for (const char* file : {"Rgb8.png", "Interlaced.png", "Palette.png"}) {
+        SCOPED_TRACE(file);
+        const std::vector<std::uint8_t> whole = Fixture(file);
+        ASSERT_GT(whole.size(), 33u);
+        for (std::size_t length = 0; length < whole.size() - 12; ++length) {
+            const std::vector<std::uint8_t> cut(whole.begin(), whole.begin() + std::ptrdiff_t(length));
+            const Result<Bitmap> decoded = PngFile::Decode(cut, "cut.png");
+            EXPECT_FALSE(decoded.Ok()) << "cut at " << length;
+        }
+        for (std::size_t bit = 0; bit < whole.size() * 8; ++bit) {
+            std::vector<std::uint8_t> flipped = whole;
+            flipped[bit / 8] ^= std::uint8_t(1u << (bit % 8));
+            const Result<Bitmap> decoded = PngFile::Decode(flipped, "flipped.png");
+            if (decoded.Ok()) {
+                EXPECT_EQ(decoded.Value().Width(), 3);
+            } else {
+                EXPECT_NE(decoded.ErrorMessage().find("flipped.png"), std::string::npos);
+            }
+        }
     }
 }
 

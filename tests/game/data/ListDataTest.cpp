@@ -74,7 +74,8 @@ TEST_F(ListDataTest, AStoredTextWithoutValuesReadsAsEmpty) {
 
 TEST_F(ListDataTest, ACorruptStoredTextReadsAsTheDefaultStaysForTheConsoleAndGoesWithTheNextWrite) {
     for (const char* corrupt : {"not json", R"({"values":"x"})", R"({"values":[1,"a"]})", "[1,2]",
-                                R"({"values":[1,2])", "null", R"({"values":null})"}) {
+                                R"({"values":[1,2])", "null", R"({"values":null})", R"({"values":[1e20]})",
+                                R"({"values":[4294967297]})"}) {
         SCOPED_TRACE(corrupt);
         store.SetString("List", corrupt);
         ListData<int> list("List", {4});

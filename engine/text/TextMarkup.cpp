@@ -66,9 +66,12 @@ std::vector<StyledChar> TextMarkup::Parse(std::string_view text, int baseSize, b
     out.reserve(chars.size());
     std::u32string_view all(chars);
     std::size_t i = 0;
+    // The first '>' after an earlier '<' is still the first after this one while it lies beyond it, so a
+    // text of many '<' and few '>' is read in one pass instead of one search to its end per '<'.
+    std::size_t close = 0;
     while (i < all.size()) {
         if (richText && all[i] == U'<') {
-            std::size_t close = all.find(U'>', i + 1);
+            if (close != std::u32string_view::npos && close <= i) close = all.find(U'>', i + 1);
             if (close != std::u32string_view::npos &&
                 Apply(all.substr(i + 1, close - i - 1), sizes, colors)) {
                 i = close + 1;

@@ -40,7 +40,8 @@ INSTANTIATE_TEST_SUITE_P(
         PlainCase{"<size=4x>x", true, "<size=4x>x"}, PlainCase{"a </size> b", true, "a </size> b"},
         PlainCase{"1 < 2 > 0", true, "1 < 2 > 0"}, PlainCase{"no end <size=40", true, "no end <size=40"},
         PlainCase{"<<size=40>x", true, "<x"}, PlainCase{"<size=72>A</size>", false, "<size=72>A</size>"},
-        PlainCase{"<size=40>unclosed", true, "unclosed"}));
+        PlainCase{"<size=40>unclosed", true, "unclosed"}, PlainCase{"<<<a<size=40>b", true, "<<<ab"},
+        PlainCase{"a<b<c>d<size=40>e<", true, "a<b<c>de<"}, PlainCase{"x<<<", true, "x<<<"}));
 
 TEST(TextMarkupTest, SizesNestAndCloseInOrder) {
     auto chars = TextMarkup::Parse("a<size=50>b<size=60>c</size>d</size>e", 36, true);
@@ -66,6 +67,18 @@ TEST(TextMarkupTest, SizeAndColourTagsCloseIndependently) {
     EXPECT_EQ(chars[1].size, 36);
     EXPECT_EQ(chars[1].color, Color(0, 0, 1, 1));
     EXPECT_FALSE(chars[2].color.has_value());
+}
+
+// A text a player can change (the language table) with a great many '<' and one '>' far behind them.
+TEST(TextMarkupTest, ReadsAnyNumberOfOpenBracketsAsText) {
+    const std::string text = std::string(200000, '<') + "<size=40>x</size>>";
+    auto chars = TextMarkup::Parse(text, 36, true);
+    ASSERT_EQ(chars.size(), 200002u);
+    EXPECT_EQ(chars[199999].codePoint, U'<');
+    EXPECT_EQ(chars[199999].size, 36);
+    EXPECT_EQ(chars[200000].codePoint, U'x');
+    EXPECT_EQ(chars[200000].size, 40);
+    EXPECT_EQ(chars[200001].codePoint, U'>');
 }
 
 TEST(TextMarkupTest, DecodesUtf8AndReplacesBrokenBytes) {

@@ -9,6 +9,9 @@ if(TILEMATCH_FUZZ)
   add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined
                       -fno-omit-frame-pointer)
   add_link_options(-fsanitize=address,undefined)
+  # The shared warning set names GCC's -Wshadow=local, which clang does not know and would refuse as an
+  # error; the GCC builds go on checking it.
+  add_compile_options(-Wno-unknown-warning-option)
   # Timings under the sanitizers mean nothing.
   set(TILEMATCH_BENCHMARKS OFF CACHE BOOL "Build the benchmarks" FORCE)
 endif()

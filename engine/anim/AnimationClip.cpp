@@ -98,7 +98,7 @@ Result<AnimationClip> AnimationClip::Parse(const nlohmann::json& j, const std::s
                 for (auto& [name, keys] : AnimationJson::Object(properties, pathAt).items()) {
                     std::string keysAt = pathAt + "/" + name;
                     auto known = std::find_if(propertyNames.begin(), propertyNames.end(),
-                                              [&](const PropertyName& p) { return p.name == name; });
+                                              [&name = name](const PropertyName& p) { return p.name == name; });
                     if (known == propertyNames.end())
                         AnimationJson::Fail(
                             keysAt,

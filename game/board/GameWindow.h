@@ -53,7 +53,8 @@ public:
     void OnBeginDrag(engine::PointerEventData& eventData) override;
     void OnDrag(engine::PointerEventData& eventData) override;
 
-    // Board.
+    // Board. The window's own Init (the manager's, with its update mode) stays callable beside it.
+    using UIBaseWindow::Init;
     void Init();
     void RefreshAllShade();
     void RefreshCellShade(Block& block);

@@ -100,9 +100,10 @@ void UIManager::InitWindow(UIBaseWindow* window) {
     window->Init(animatorUpdateMode);
     std::string name = window->WindowName();
     if (auto found = allWindows.find(name); found != allWindows.end()) {
+        const auto& kept = *found->second;
         Dbg::LogErrorFormat(
             "allWindows already has {0},contains script name is :{1}, new script name is :{2}", name,
-            ClassName(std::type_index(typeid(*found->second))), ClassName(std::type_index(typeid(*window))));
+            ClassName(std::type_index(typeid(kept))), ClassName(std::type_index(typeid(*window))));
         return;
     }
     allWindows.emplace(name, window);

@@ -76,6 +76,9 @@ void GameServer::Route() {
     http->set_write_timeout(10, 0);
     http->set_keep_alive_timeout(30);
     http->set_keep_alive_max_count(100000);
+    // A reply goes out as headers and body in two writes; with Nagle's algorithm the second waits for
+    // the client's delayed acknowledgement, some 40 ms on every kept-alive request.
+    http->set_tcp_nodelay(true);
 
     http->set_pre_routing_handler([](const httplib::Request&, httplib::Response&) {
         requestStart = std::chrono::steady_clock::now();

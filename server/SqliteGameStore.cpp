@@ -408,15 +408,44 @@ engine::Result<void> SqliteGameStore::Migrate() {
 }
 
 engine::Result<void> SqliteGameStore::Run(const Work& work) {
-    std::lock_guard lock(mutex);
-    if (auto begun = Execute(database, "BEGIN IMMEDIATE"); !begun)
-        return engine::Error{"cannot begin a transaction: " + begun.ErrorMessage()};
-    engine::Result<void> done = work(*transaction);
-    if (done) {
-        engine::Result<void> committed = Execute(database, "COMMIT");
-        if (committed) return {};
-        done = engine::Error{"cannot commit: " + committed.ErrorMessage()};
+    Pending pending{&work, {}, false};
+    std::unique_lock lock(mutex);
+    waiting.push_back(&pending);
+    while (!pending.done) {
+        if (committing) {
+            finished.wait(lock);
+            continue;
+        }
+        committing = true;
+        std::vector<Pending*> batch(waiting.begin(), waiting.end());
+        waiting.clear();
+        lock.unlock();
+        CommitBatch(batch);
+        lock.lock();
+        for (Pending* entry : batch) entry->done = true;
+        committing = false;
+        finished.notify_all();
     }
+    return pending.result;
+}
+
+void SqliteGameStore::CommitBatch(const std::vector<Pending*>& batch) {
+    if (auto begun = Execute(database, "BEGIN IMMEDIATE"); !begun) {
+        for (Pending* entry : batch) entry->result = engine::Error{"cannot begin a transaction: " + begun.ErrorMessage()};
+        return;
+    }
+    for (Pending* entry : batch) {
+        if (auto saved = Execute(database, "SAVEPOINT request"); !saved) {
+            entry->result = saved;
+            continue;
+        }
+        entry->result = (*entry->work)(*transaction);
+        if (!entry->result) (void)Execute(database, "ROLLBACK TO request");
+        (void)Execute(database, "RELEASE request");
+    }
+    engine::Result<void> committed = Execute(database, "COMMIT");
+    if (committed) return;
     (void)Execute(database, "ROLLBACK");
-    return done;
+    for (Pending* entry : batch)
+        if (entry->result) entry->result = engine::Error{"cannot commit: " + committed.ErrorMessage()};
 }

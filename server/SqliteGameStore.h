@@ -1,7 +1,11 @@
 #pragma once
 // The server's storage in one SQLite file: WAL journal, every commit synced to disk before it returns,
-// the schema brought up to date by versioned migrations when the file is opened.
+// the schema brought up to date by versioned migrations when the file is opened. Requests that arrive
+// together share one commit (group commit): each runs alone inside its own savepoint, so one's failure
+// undoes only its own work, and one sync to disk makes them all durable before any of them returns.
 
+#include <condition_variable>
+#include <deque>
 #include <filesystem>
 #include <memory>
 #include <mutex>
@@ -29,12 +33,23 @@ public:
 private:
     class Transaction;
 
+    struct Pending {
+        const Work* work;
+        engine::Result<void> result;
+        bool done = false;
+    };
+
     explicit SqliteGameStore(sqlite3* database);
     engine::Result<void> Migrate();
+    // Runs every work of `batch` in one transaction and commits it; the results go into the entries.
+    void CommitBatch(const std::vector<Pending*>& batch);
 
     sqlite3* database;
-    // SQLite lets one writer in at a time anyway; every request writes (its nonce), so one connection
-    // taken in turn is as fast as a pool and keeps each transaction's view simple.
+    // SQLite lets one writer in at a time anyway, and every request writes (its nonce), so there is one
+    // connection; whichever caller finds no batch being committed commits the waiting ones.
     std::mutex mutex;
+    std::condition_variable finished;
+    std::deque<Pending*> waiting;
+    bool committing = false;
     std::unique_ptr<Transaction> transaction;
 };

@@ -112,7 +112,14 @@ Result<std::shared_ptr<SpriteAtlas>> SpriteAtlas::Parse(std::shared_ptr<const Bi
     atlas->page = page;
     for (std::size_t i = 0; i < frames->size(); ++i) {
         auto sprite = std::make_shared<Sprite>();
-        std::string fault = ReadFrame((*frames)[i], *page, *sprite);
+        std::string fault;
+        try {
+            fault = ReadFrame((*frames)[i], *page, *sprite);
+        } catch (const json::exception& error) {
+            // A number beyond its field's range (a border of 1e99 for a float) is refused by the JSON
+            // reader itself, with the number's place in the list.
+            fault = error.what();
+        }
         std::string which =
             sprite->name.empty() ? "frame " + std::to_string(i) : "frame \"" + sprite->name + "\"";
         if (!fault.empty()) return Error{source + ": " + which + " " + fault};

@@ -103,6 +103,10 @@ TEST(SpriteAtlasTest, FrameListErrorsNameTheAtlasAndTheFrame) {
          {"\"a\"", "border"}},
         {R"({"frames": [{"name": "a", "x": 0, "y": 0, "w": 4, "h": 4, "pivot": "centre"}]})",
          {"\"a\"", "pivot"}},
+        {R"({"frames": [{"name": "a", "x": 0, "y": 0, "w": 4, "h": 4, "border": [0, 0, 0, 5e99]}]})",
+         {"Atlas/T", "\"a\"", "/frames/0/border/3", "does not fit"}},
+        {R"({"frames": [{"name": "a", "x": 0, "y": 0, "w": 4, "h": 4, "pivot": [0.5, -1e39]}]})",
+         {"Atlas/T", "\"a\"", "/frames/0/pivot/1", "does not fit"}},
         {R"({"frames": [{"name": "a", "x": 0, "y": 0, "w": 4, "h": 4}, {"name": "a", "x": 4, "y": 0, "w": 4, "h": 4}]})",
          {"\"a\"", "twice"}},
     };

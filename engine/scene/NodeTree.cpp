@@ -1,6 +1,8 @@
 #include "engine/scene/NodeTree.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <limits>
 #include <set>
 
 #include "engine/scene/Component.h"
@@ -25,6 +27,20 @@ void ReadProperty(const nlohmann::json& j, const char* key, const std::string& a
     } catch (const std::exception& e) {
         errors.push_back(at + "/" + key + ": " + e.what());
     }
+}
+
+// A child's or component's position as a reference writes it; -1 for anything else, a number beyond an
+// int included (no node has that many), so that a hostile index is a missing node, not a thrown read.
+int ReferenceIndex(const nlohmann::json& index) {
+    constexpr auto most = static_cast<std::uint64_t>(std::numeric_limits<int>::max());
+    if (index.is_number_unsigned())
+        return index.get<std::uint64_t>() <= most ? static_cast<int>(index.get<std::uint64_t>()) : -1;
+    // A tree written in memory holds its indices as signed numbers.
+    if (index.is_number_integer())
+        return index.get<std::int64_t>() >= 0 && static_cast<std::uint64_t>(index.get<std::int64_t>()) <= most
+                   ? static_cast<int>(index.get<std::int64_t>())
+                   : -1;
+    return -1;
 }
 
 int ComponentIndex(const Node& node, const Component* component) {
@@ -66,8 +82,8 @@ bool NodeTree::Codec::ResolveAll(Node& root, std::vector<std::string>& errors) {
         if (!where.is_array()) return nullptr;
         Node* n = &root;
         for (auto& index : where) {
-            if (!index.is_number_integer() || !n) return nullptr;
-            n = n->GetChild(index.get<int>());
+            if (!n) return nullptr;
+            n = n->GetChild(ReferenceIndex(index));
         }
         return n;
     };
@@ -91,7 +107,7 @@ bool NodeTree::Codec::ResolveAll(Node& root, std::vector<std::string>& errors) {
             node = findNode(e["node"]);
             if (node && e.contains("index")) {
                 const auto& index = e["index"];
-                int i = index.is_number_integer() ? index.get<int>() : -1;
+                int i = ReferenceIndex(index);
                 if (i >= 0 && i < static_cast<int>(node->Components().size()))
                     object = node->Components()[i].get();
             }

@@ -1,6 +1,7 @@
 #include "server/GameServer.h"
 
 #include <httplib.h>
+#include <sys/socket.h>
 
 #include <chrono>
 #include <string_view>
@@ -48,9 +49,18 @@ engine::Result<std::unique_ptr<GameServer>> GameServer::Start(GameService& servi
     }
     std::unique_ptr<GameServer> server(new GameServer(service, std::move(http)));
     server->Route();
+    int listening = -1;
+    server->http->set_socket_options([&listening](socket_t socket) {
+        httplib::default_socket_options(socket);
+        listening = socket;
+    });
     const int bound = port == 0 ? server->http->bind_to_any_port(host) : (server->http->bind_to_port(host, port) ? port : -1);
     if (bound <= 0) return engine::Error{"cannot listen on " + host + ":" + std::to_string(port)};
     server->port = bound;
+    // cpp-httplib listens with a backlog of 5: a burst of players connecting at once overflows it, and
+    // the connections it drops fail without a reply. Listening again only enlarges the queue.
+    if (listening >= 0 && ::listen(listening, SOMAXCONN) != 0)
+        return engine::Error{"cannot listen on " + host + ":" + std::to_string(port)};
     server->listener = std::thread([raw = server->http.get()] { raw->listen_after_bind(); });
     // A stop before the loop runs would be lost and leave the thread listening for ever.
     while (!server->http->is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));

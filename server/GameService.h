@@ -36,7 +36,6 @@ public:
     static bool Serves(std::string_view path);
 
     engine::Result<std::int64_t> OpenWithdrawals();
-    const EconomyRules& Economy() const { return economy; }
 
 private:
     enum class Operation {

@@ -133,9 +133,9 @@ int main(int argc, char** argv) {
     std::int64_t withdrawalId = 0;
 
     engine::CommandLine line("The game server and time server of the tile-match game.");
-    line.Add("--listen", listen, "address and port to serve on (port 0: any free one)").TypeName("ADDR:PORT");
-    line.Add("--database", database, "where accounts and withdrawals are kept").TypeName("sqlite:PATH");
-    line.Add("--settings", settingsFile, "the game's settings file, whose BodyKey opens request bodies")
+    line.Add("--listen", listen, "address and port to serve on (port 0: any free one; default 127.0.0.1:8080)").TypeName("ADDR:PORT");
+    line.Add("--database", database, "where accounts and withdrawals are kept (default sqlite:tilematch-server.db)").TypeName("sqlite:PATH");
+    line.Add("--settings", settingsFile, "the game's settings file, whose BodyKey opens request bodies (default settings.json)")
         .TypeName("FILE");
     line.Add("--economy", economyFile, "the economy file (default: the one built in)").TypeName("FILE");
     line.Add("--tls-cert", tlsCert, "certificate chain in PEM, to serve HTTPS").TypeName("FILE");

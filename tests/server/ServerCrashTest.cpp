@@ -1,13 +1,8 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
-#include <cstdio>
 #include <fstream>
 #include <map>
 #include <mutex>
@@ -22,8 +17,7 @@
 #include "server/SqliteGameStore.h"
 #include "server/WithdrawalDesk.h"
 #include "tests/engine/storage/TemporaryFolder.h"
-
-extern char** environ;
+#include "tests/server/ServerProgram.h"
 
 namespace {
 
@@ -41,52 +35,24 @@ constexpr const char* CrashEconomy = R"({
   "Limits": {"AddressPerSecond": 100000, "AddressBurst": 100000, "AccountPerSecond": 100000, "AccountBurst": 100000}
 })";
 
-// The built tilematch-server as its own process, on a free loopback port.
+// The server on a free loopback port, on the test's database, settings and economy.
 class ServerProcess {
 public:
-    ServerProcess(const std::filesystem::path& folder) {
-        int out[2];
-        EXPECT_EQ(pipe(out), 0);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-        posix_spawn_file_actions_addclose(&actions, out[0]);
-        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, (folder / "server.log").c_str(),
-                                         O_WRONLY | O_CREAT | O_APPEND, 0644);
-        const std::string database = "sqlite:" + (folder / "server.db").string();
-        const std::string settings = (folder / "settings.json").string();
-        const std::string economy = (folder / "economy.json").string();
-        std::vector<std::string> arguments = {TILEMATCH_SERVER_PROGRAM, "--listen", "127.0.0.1:0", "--database",
-                                              database, "--settings", settings, "--economy", economy};
-        std::vector<char*> argv;
-        for (auto& argument : arguments) argv.push_back(argument.data());
-        argv.push_back(nullptr);
-        EXPECT_EQ(posix_spawn(&pid, TILEMATCH_SERVER_PROGRAM, &actions, nullptr, argv.data(), environ), 0);
-        posix_spawn_file_actions_destroy(&actions);
-        close(out[1]);
+    explicit ServerProcess(const std::filesystem::path& folder)
+        : program({"--listen", "127.0.0.1:0", "--database", "sqlite:" + (folder / "server.db").string(), "--settings",
+                   (folder / "settings.json").string(), "--economy", (folder / "economy.json").string()},
+                  folder / "server.log") {
         // The program's first line names the port it listens on.
-        std::string line;
-        char c;
-        while (read(out[0], &c, 1) == 1 && c != '\n') line.push_back(c);
-        close(out[0]);
+        const std::string line = program.ReadLine();
         const auto colon = line.rfind(':');
         EXPECT_NE(colon, std::string::npos) << "the server said: " << line;
         if (colon != std::string::npos) port = std::stoi(line.substr(colon + 1));
     }
-    ~ServerProcess() { Signal(SIGTERM); }
 
-    void Signal(int signal) {
-        if (pid <= 0) return;
-        kill(pid, signal);
-        int status = 0;
-        waitpid(pid, &status, 0);
-        pid = 0;
-    }
+    void Signal(int signal) { program.Signal(signal); }
 
+    ServerProgram program;
     int port = 0;
-
-private:
-    pid_t pid = 0;
 };
 
 std::int64_t NowMilliseconds() {

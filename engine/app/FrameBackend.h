@@ -11,8 +11,11 @@ class FrameBackend {
 public:
     virtual ~FrameBackend() = default;
     virtual void PollEvents(MainLoop& loop) = 0;
-    // Lays out and draws; must not change the scene's state.
-    virtual void Draw(Scene& scene) = 0;
+    // Draws; must not change the scene's state. Whether the picture changed: a frame that would show
+    // what is already on screen is not drawn again.
+    virtual bool Draw(Scene& scene) = 0;
+    // Returns when a platform event arrives or `seconds` have passed, whichever comes first.
+    virtual void WaitForEvents(double seconds) = 0;
 };
 
 }  // namespace engine

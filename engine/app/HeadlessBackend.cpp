@@ -1,5 +1,8 @@
 #include "engine/app/HeadlessBackend.h"
 
+#include <chrono>
+#include <thread>
+
 #include <SDL.h>
 
 #include "engine/app/MainLoop.h"
@@ -25,8 +28,12 @@ void HeadlessBackend::PollEvents(MainLoop& loop) {
     SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
 }
 
-void HeadlessBackend::Draw(Scene& scene) {
-    drawer.Draw(scene, *device);
+bool HeadlessBackend::Draw(Scene& scene) {
+    return drawer.Draw(scene, *device);
+}
+
+void HeadlessBackend::WaitForEvents(double seconds) {
+    if (seconds > 0) std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
 }
 
 Result<void> HeadlessBackend::SaveScreenshot(const std::filesystem::path& path) {

@@ -21,7 +21,9 @@ public:
 
     // Input comes from bots and tests, which feed Input themselves; only a quit (a signal) is read here.
     void PollEvents(MainLoop& loop) override;
-    void Draw(Scene& scene) override;
+    bool Draw(Scene& scene) override;
+    // Nothing but a signal arrives here, so this only sleeps.
+    void WaitForEvents(double seconds) override;
 
     // Writes the last drawn frame.
     Result<void> SaveScreenshot(const std::filesystem::path& path);

@@ -32,18 +32,36 @@ void MainLoop::RunFrame() {
     scene.AdvanceAnimation(Time::DeltaTime(), Time::UnscaledDeltaTime());
     scene.RunLateUpdate();
     LayoutSystem::Run(scene);
-    if (backend) Guarded([&] { backend->Draw(scene); }, [] { return "Drawing"; });
+    lastFrameDrawn = false;
+    if (backend) Guarded([&] { lastFrameDrawn = backend->Draw(scene); }, [] { return "Drawing"; });
     scene.Coroutines().RunEndOfFramePass();
     scene.ProcessDestroyQueue();
 }
 
+namespace {
+
+// Half a second of frames that showed nothing new. Whatever changes the picture without an event (a
+// tween, a timer, a reply) is then seen within a rest frame, which no one notices; input wakes at once.
+constexpr int FramesBeforeRest = 30;
+constexpr double RestFrameSeconds = 1.0 / 20;
+
+void SleepFor(double seconds) {
+    if (seconds > 0) std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+}
+
+}  // namespace
+
 void MainLoop::Run() {
+    int unchangedFrames = 0;
     while (!quitRequested) {
-        double frameStart = clock.Now();
+        const double frameStart = clock.Now();
         RunFrame();
         if (targetFrameRate <= 0) continue;
-        double remaining = frameStart + 1.0 / targetFrameRate - clock.Now();
-        if (remaining > 0) std::this_thread::sleep_for(std::chrono::duration<double>(remaining));
+        unchangedFrames = lastFrameDrawn ? 0 : unchangedFrames + 1;
+        const double shortest = 1.0 / targetFrameRate;
+        if (backend && unchangedFrames >= FramesBeforeRest && RestFrameSeconds > shortest)
+            backend->WaitForEvents(frameStart + RestFrameSeconds - clock.Now());
+        SleepFor(frameStart + shortest - clock.Now());
     }
 }
 

@@ -26,7 +26,8 @@ public:
     Scene& GetScene() { return scene; }
 
     void RunFrame();
-    // Runs frames until quit, sleeping to keep the target frame rate.
+    // Runs frames until quit, sleeping to keep the target frame rate. Once the picture has stood still
+    // for a while, frames come at a rest rate instead, and any platform event brings the next one at once.
     void Run();
     // Frames per second; 0 or less runs as fast as it can.
     void SetTargetFrameRate(int framesPerSecond) { targetFrameRate = framesPerSecond; }
@@ -48,6 +49,7 @@ private:
     HostMessageQueue messages;
     int targetFrameRate = 60;
     bool quitRequested = false;
+    bool lastFrameDrawn = false;
 };
 
 }  // namespace engine

@@ -1,7 +1,9 @@
 #pragma once
 // One frame's drawing, the same for the window and in memory: the canvases, then the overlays (such as
-// the debug console), into a device.
+// the debug console), into a device. A frame whose draw list is the one already drawn, texture contents
+// included, is skipped, so that a picture at rest costs no drawing.
 
+#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -14,11 +16,19 @@ class Scene;
 
 class SceneDrawer {
 public:
+    // An overlay draws straight into the device, so with one the drawer cannot know that a frame is
+    // unchanged and draws every frame.
     void AddOverlay(std::function<void(RenderDevice&)> overlay) { overlays.push_back(std::move(overlay)); }
-    void Draw(Scene& scene, RenderDevice& device);
+    // Whether it drew; it does not when the frame would be the one on screen.
+    bool Draw(Scene& scene, RenderDevice& device);
+    // The device lost what it showed (a window uncovered or resized): the next frame is drawn whatever.
+    void Invalidate() { shown = false; }
 
 private:
     DrawList list;
+    DrawList drawn;
+    std::vector<std::uint64_t> drawnVersions;
+    bool shown = false;
     std::vector<std::function<void(RenderDevice&)>> overlays;
 };
 

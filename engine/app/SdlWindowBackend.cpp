@@ -8,7 +8,8 @@
 
 namespace engine {
 
-Result<std::unique_ptr<SdlWindowBackend>> SdlWindowBackend::Create(const std::string& title, int width,
+Result<std::unique_ptr<SdlWindowBackend>> SdlWindowBackend::Create(const std::string& title,
+                                                                   RendererChoice renderer, int width,
                                                                    int height) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
         return Error{std::string("Cannot start SDL's video: ") + SDL_GetError()};
@@ -22,7 +23,7 @@ Result<std::unique_ptr<SdlWindowBackend>> SdlWindowBackend::Create(const std::st
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return error;
     }
-    auto device = SdlRenderDevice::ForWindow(window);
+    auto device = SdlRenderDevice::ForWindow(window, renderer);
     if (!device) {
         SDL_DestroyWindow(window);
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -49,12 +50,19 @@ void SdlWindowBackend::PollEvents(MainLoop& loop) {
         if (event.type == SDL_WINDOWEVENT && (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
                                               event.window.event == SDL_WINDOWEVENT_DISPLAY_CHANGED))
             UpdateScreen();
+        // What the window showed may be gone; a frame that is otherwise unchanged must be drawn again.
+        if (event.type == SDL_WINDOWEVENT) drawer.Invalidate();
         events.Handle(event, loop);
     }
 }
 
-void SdlWindowBackend::Draw(Scene& scene) {
-    drawer.Draw(scene, *device);
+bool SdlWindowBackend::Draw(Scene& scene) {
+    return drawer.Draw(scene, *device);
+}
+
+void SdlWindowBackend::WaitForEvents(double seconds) {
+    // Without an event to fill, SDL leaves the one that ended the wait in the queue for PollEvents.
+    if (seconds > 0) SDL_WaitEventTimeout(nullptr, static_cast<int>(seconds * 1000));
 }
 
 void SdlWindowBackend::UpdateScreen() {

@@ -20,14 +20,16 @@ namespace engine {
 class SdlWindowBackend : public FrameBackend {
 public:
     // The size is in window points; on a high-density screen the drawing surface has more pixels.
-    static Result<std::unique_ptr<SdlWindowBackend>> Create(const std::string& title, int width = 540,
-                                                            int height = 960);
+    static Result<std::unique_ptr<SdlWindowBackend>> Create(const std::string& title,
+                                                            RendererChoice renderer = RendererChoice::Auto,
+                                                            int width = 540, int height = 960);
     ~SdlWindowBackend() override;
     SdlWindowBackend(const SdlWindowBackend&) = delete;
     SdlWindowBackend& operator=(const SdlWindowBackend&) = delete;
 
     void PollEvents(MainLoop& loop) override;
-    void Draw(Scene& scene) override;
+    bool Draw(Scene& scene) override;
+    void WaitForEvents(double seconds) override;
 
     // Drawn over the canvases in the order added, such as the debug console.
     void AddOverlay(std::function<void(RenderDevice&)> overlay) { drawer.AddOverlay(std::move(overlay)); }

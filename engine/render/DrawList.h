@@ -18,6 +18,7 @@ struct DrawVertex {
     Vector2 position;  // screen pixels, y down
     Vector2 uv;        // 0..1 across the texture
     Color color;
+    bool operator==(const DrawVertex&) const = default;
 };
 
 struct DrawCommand {
@@ -27,6 +28,7 @@ struct DrawCommand {
     std::optional<Rect> clip;
     std::uint32_t firstIndex = 0;
     std::uint32_t indexCount = 0;
+    bool operator==(const DrawCommand&) const = default;
 };
 
 class DrawList {
@@ -59,6 +61,7 @@ public:
     const std::vector<DrawVertex>& Vertices() const { return vertices; }
     const std::vector<std::uint32_t>& Indices() const { return indices; }
     const std::vector<DrawCommand>& Commands() const { return commands; }
+    bool operator==(const DrawList&) const = default;
 
 private:
     std::vector<DrawVertex> vertices;

@@ -3,6 +3,9 @@
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
+
 #include "engine/app/HeadlessRunner.h"
 #include "engine/app/Screen.h"
 #include "engine/render/PngFile.h"
@@ -77,6 +80,64 @@ TEST_F(HeadlessBackendTest, DrawsTheCanvasesThenTheOverlaysAndSavesTheFrame) {
     ASSERT_EQ(frame.Value().Height(), 32);
     EXPECT_EQ(PixelAt(frame.Value(), 8, 16), (std::vector<int>{0, 255, 0, 255}));
     EXPECT_EQ(PixelAt(frame.Value(), 40, 16), (std::vector<int>{255, 0, 0, 255}));
+}
+
+class TexturedRect : public Graphic {
+public:
+    void Draw(GraphicDrawContext& context) const override {
+        Rect r = GetNode()->GetRect();
+        Vector2 corners[4] = {r.Min(), {r.x, r.y + r.height}, r.Max(), {r.x + r.width, r.y}};
+        DrawVertex v[4];
+        for (int i = 0; i < 4; ++i) v[i] = {context.localToScreen.Apply(corners[i]), {0, 0}, color};
+        context.list.AddQuad(texture, context.clip, v);
+    }
+    std::shared_ptr<Bitmap> texture = std::make_shared<Bitmap>(2, 2);
+};
+
+TEST_F(HeadlessBackendTest, AFrameThatWouldShowWhatIsOnScreenIsNotDrawnAgain) {
+    auto made = HeadlessBackend::Create(64, 32);
+    ASSERT_TRUE(made.Ok()) << made.ErrorMessage();
+    auto& backend = *made.Value();
+    HeadlessRunner runner;
+    Scene& scene = runner.GetScene();
+    Node* root = scene.CreateRoot("Canvas");
+    root->AddComponent<Canvas>();
+    FillRect* fill = root->AddComponent<FillRect>();
+    fill->SetColor(Color(1, 0, 0));
+    Node* picture = root->AddChild("Picture");
+    TexturedRect* textured = picture->AddComponent<TexturedRect>();
+    runner.Step();
+
+    EXPECT_TRUE(backend.Draw(scene)) << "the first frame";
+    EXPECT_FALSE(backend.Draw(scene));
+    const struct {
+        const char* change;
+        std::function<void()> make;
+    } changes[] = {
+        {"a colour", [&] { fill->SetColor(Color(0, 0, 1)); }},
+        {"a position",
+         [&] {
+             picture->SetLocalPosition({3, 0, 0});
+         }},
+        {"a texture's pixels", [&] { textured->texture->MarkChanged(); }},
+        {"something hidden", [&] { picture->SetActive(false); }},
+    };
+    for (const auto& c : changes) {
+        SCOPED_TRACE(c.change);
+        c.make();
+        runner.Step();
+        EXPECT_TRUE(backend.Draw(scene));
+        EXPECT_FALSE(backend.Draw(scene));
+    }
+    TemporaryFolder folder;
+    ASSERT_TRUE(backend.SaveScreenshot(folder.Path() / "frame.png").Ok());
+    auto frame = PngFile::Read(folder.Path() / "frame.png");
+    ASSERT_TRUE(frame.Ok()) << frame.ErrorMessage();
+    EXPECT_EQ(PixelAt(frame.Value(), 40, 16), (std::vector<int>{0, 0, 255, 255})) << "the last picture stays";
+
+    backend.AddOverlay([](RenderDevice&) {});
+    EXPECT_TRUE(backend.Draw(scene)) << "an overlay may draw anything, so every frame is drawn";
+    EXPECT_TRUE(backend.Draw(scene));
 }
 
 TEST_F(HeadlessBackendTest, ScreenshotToAnUnwritablePathIsAnError) {

@@ -1,6 +1,9 @@
 #include "engine/app/MainLoop.h"
 
 #include <gtest/gtest.h>
+#include <set>
+#include <utility>
+#include <vector>
 
 #include <thread>
 
@@ -49,8 +52,23 @@ class RecordingBackend : public FrameBackend {
 public:
     explicit RecordingBackend(Journal* j) : journal(j) {}
     void PollEvents(MainLoop&) override { journal->push_back("events"); }
-    void Draw(Scene&) override { journal->push_back("draw"); }
+    bool Draw(Scene&) override {
+        journal->push_back("draw");
+        return true;
+    }
+    void WaitForEvents(double) override { journal->push_back("wait"); }
     Journal* journal;
+};
+
+// A picture that changes in the frames it is told, and a record of how long the loop waited for events.
+class StillBackend : public FrameBackend {
+public:
+    void PollEvents(MainLoop&) override {}
+    bool Draw(Scene&) override { return changing.count(++frame) > 0; }
+    void WaitForEvents(double seconds) override { waits.emplace_back(frame, seconds); }
+    std::set<int> changing;
+    int frame = 0;
+    std::vector<std::pair<int, double>> waits;
 };
 
 TEST(MainLoopTest, OneFrameRunsItsPhasesInOrder) {
@@ -69,6 +87,29 @@ TEST(MainLoopTest, OneFrameRunsItsPhasesInOrder) {
     runner.Step();
     EXPECT_EQ(journal, (Journal{"events", "service", "message hello", "update", "next frame", "tween",
                                 "late update", "draw", "end of frame", "destroy"}));
+}
+
+TEST(MainLoopTest, APictureAtRestIsDrawnAtTheRestRateUntilItChanges) {
+    HeadlessRunner runner;
+    StillBackend backend;
+    backend.changing = {1, 40};
+    MainLoop& loop = runner.Loop();
+    loop.SetBackend(&backend);
+    loop.SetTargetFrameRate(1000);
+    // Services run before the frame draws, so this ends the run with frame 80.
+    loop.AddFrameService([&] {
+        if (backend.frame == 79) loop.RequestQuit();
+    });
+
+    loop.Run();
+
+    // Frames 2 to 31 showed nothing new; from the 31st the loop waits for events between frames, until
+    // frame 40 changes the picture, and again from frame 70.
+    ASSERT_FALSE(backend.waits.empty());
+    EXPECT_EQ(backend.waits.front().first, 31);
+    EXPECT_NEAR(backend.waits.front().second, 1.0 / 20, 1e-9) << "the fake clock stands still";
+    for (const auto& [frame, seconds] : backend.waits) EXPECT_TRUE(frame < 40 || frame >= 70) << frame;
+    EXPECT_EQ(backend.waits.back().first, 80);
 }
 
 TEST(MainLoopTest, HostMessagesFromAnotherThreadArriveAtTheNextFrame) {

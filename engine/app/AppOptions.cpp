@@ -21,6 +21,11 @@ std::string CountOfFrames(const std::string& text) {
     return "Value " + text + " is not a number of frames from 1 up";
 }
 
+std::string RendererName(const std::string& text) {
+    if (text == "auto" || text == "accelerated" || text == "software") return {};
+    return "Value " + text + " is not auto, accelerated or software";
+}
+
 }  // namespace
 
 AppOptions::AppOptions(const std::string& description) : cli(description) {
@@ -30,6 +35,15 @@ AppOptions::AppOptions(const std::string& description) : cli(description) {
     cli.Add("--screenshot", screenshot, "Write the last frame to this PNG file on exit").TypeName("PATH");
     cli.Add("--data-dir", dataDir, "Keep settings and downloads in this folder").TypeName("DIR");
     cli.Add("--seed", seed, "Seed of the random numbers").Check(WholeNumber).TypeName("S");
+    cli.Add("--renderer", renderer, "Who draws the window: auto (the cheapest here), accelerated or software")
+        .Check(RendererName)
+        .TypeName("auto|accelerated|software");
+}
+
+RendererChoice AppOptions::Renderer() const {
+    if (renderer == "accelerated") return RendererChoice::Accelerated;
+    if (renderer == "software") return RendererChoice::Software;
+    return RendererChoice::Auto;
 }
 
 AppOptions::~AppOptions() = default;

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "engine/app/CommandLine.h"
+#include "engine/render/RendererChoice.h"
 
 namespace engine {
 
@@ -34,6 +35,7 @@ public:
     // Empty when the platform's usual folder is meant.
     const std::filesystem::path& DataDir() const { return dataDir; }
     std::optional<std::uint64_t> Seed() const { return seed; }
+    RendererChoice Renderer() const;
 
 private:
     CommandLine cli;
@@ -42,6 +44,7 @@ private:
     std::filesystem::path screenshot;
     std::filesystem::path dataDir;
     std::optional<std::uint64_t> seed;
+    std::string renderer = "auto";
 };
 
 }  // namespace engine

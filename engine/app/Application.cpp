@@ -57,7 +57,7 @@ Result<std::unique_ptr<Application>> Application::Create(const AppOptions& optio
         app->memory = std::move(backend).Value();
         app->loop.SetBackend(app->memory.get());
     } else {
-        auto backend = SdlWindowBackend::Create(title);
+        auto backend = SdlWindowBackend::Create(title, options.Renderer());
         if (!backend) return Error{backend.ErrorMessage()};
         app->window = std::move(backend).Value();
         app->loop.SetBackend(app->window.get());

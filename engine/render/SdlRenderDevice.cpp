@@ -5,7 +5,11 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <filesystem>
+#include <initializer_list>
 #include <string>
+#include <string_view>
+#include <system_error>
 #include <vector>
 
 #include "engine/log/Log.h"
@@ -26,6 +30,36 @@ SDL_Rect PixelRect(const Rect& r) {
     int left = int(std::lround(r.x));
     int top = int(std::lround(r.y));
     return {left, top, int(std::lround(r.x + r.width)) - left, int(std::lround(r.y + r.height)) - top};
+}
+
+// A graphics device the system could drive: a DRM render node, or the proprietary NVIDIA driver's node.
+// Elsewhere than Linux there is always one.
+bool GraphicsDevicePresent() {
+#if defined(__linux__) && !defined(__ANDROID__)
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", error))
+        if (entry.path().filename().string().starts_with("renderD")) return true;
+    return std::filesystem::exists("/dev/nvidia0", error);
+#else
+    return true;
+#endif
+}
+
+// The name of the software rasteriser behind an OpenGL renderer, or empty when OpenGL runs on hardware
+// (or the renderer is not OpenGL at all). The renderer's context is current once it is made.
+std::string SoftwareGlRasteriser(SDL_Renderer* renderer) {
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(renderer, &info) != 0 || !std::string_view(info.name).starts_with("opengl"))
+        return {};
+    using GetString = const unsigned char* (*)(unsigned int);
+    constexpr unsigned int GlRenderer = 0x1F01;
+    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    const unsigned char* name = getString ? getString(GlRenderer) : nullptr;
+    if (!name) return {};
+    const std::string text(reinterpret_cast<const char*>(name));
+    for (const char* software : {"llvmpipe", "softpipe", "swrast", "SWR", "Software Rasterizer"})
+        if (text.find(software) != std::string::npos) return text;
+    return {};
 }
 
 bool SameColor(SDL_Color a, SDL_Color b) {
@@ -101,13 +135,26 @@ void AppendTriangles(const std::vector<SDL_Vertex>& v, const std::uint32_t* idx,
 
 }  // namespace
 
-Result<std::unique_ptr<SdlRenderDevice>> SdlRenderDevice::ForWindow(SDL_Window* window) {
-    SDL_Renderer* renderer =
-        SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
-    if (!renderer) {
-        Log::Info("No accelerated renderer (" + SdlError() + "); drawing with SDL's software renderer");
-        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+Result<std::unique_ptr<SdlRenderDevice>> SdlRenderDevice::ForWindow(SDL_Window* window,
+                                                                    RendererChoice choice) {
+    SDL_Renderer* renderer = nullptr;
+    if (choice == RendererChoice::Auto && !GraphicsDevicePresent()) {
+        // Not even loaded: the OpenGL stack alone would map tens of megabytes.
+        Log::Info("No graphics device; drawing with SDL's software renderer");
+    } else if (choice != RendererChoice::Software) {
+        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
+        if (!renderer) {
+            Log::Info("No accelerated renderer (" + SdlError() + "); drawing with SDL's software renderer");
+        } else if (const std::string rasteriser = SoftwareGlRasteriser(renderer);
+                   choice == RendererChoice::Auto && !rasteriser.empty()) {
+            Log::Info("OpenGL is the software rasteriser " + rasteriser +
+                      "; drawing with SDL's software renderer, which costs less");
+            SDL_DestroyRenderer(renderer);
+            renderer = nullptr;
+        }
     }
+    if (!renderer)
+        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
     if (!renderer) return Error{"Cannot create a renderer for the window: " + SdlError()};
     SDL_RendererInfo info;
     if (SDL_GetRendererInfo(renderer, &info) == 0) Log::Info(std::string("Renderer: ") + info.name);

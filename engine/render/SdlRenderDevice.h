@@ -7,6 +7,7 @@
 #include <unordered_map>
 
 #include "engine/render/RenderDevice.h"
+#include "engine/render/RendererChoice.h"
 
 struct SDL_Renderer;
 struct SDL_Surface;
@@ -17,9 +18,10 @@ namespace engine {
 
 class SdlRenderDevice : public RenderDevice {
 public:
-    // Accelerated and without vsync, because the main loop paces the frames; SDL's software renderer
-    // when no accelerated one can be made.
-    static Result<std::unique_ptr<SdlRenderDevice>> ForWindow(SDL_Window* window);
+    // Without vsync, because the main loop paces the frames. Accelerated when asked, or when Auto finds a
+    // graphics device whose OpenGL is not a software rasteriser; otherwise, or when no accelerated
+    // renderer can be made, SDL's software renderer.
+    static Result<std::unique_ptr<SdlRenderDevice>> ForWindow(SDL_Window* window, RendererChoice choice);
     // SDL's software renderer on an RGBA surface in memory; needs no display.
     static Result<std::unique_ptr<SdlRenderDevice>> InMemory(int width, int height);
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/engine/app/ParsedCommandLine.h"
@@ -18,6 +19,18 @@ TEST(AppOptionsTest, NothingGivenMeansAWindowWithoutLimits) {
     EXPECT_TRUE(options.ScreenshotPath().empty());
     EXPECT_TRUE(options.DataDir().empty());
     EXPECT_FALSE(options.Seed());
+    EXPECT_EQ(options.Renderer(), RendererChoice::Auto);
+}
+
+TEST(AppOptionsTest, ReadsTheRendererByName) {
+    const std::pair<const char*, RendererChoice> cases[] = {{"auto", RendererChoice::Auto},
+                                                            {"accelerated", RendererChoice::Accelerated},
+                                                            {"software", RendererChoice::Software}};
+    for (const auto& [name, choice] : cases) {
+        AppOptions options;
+        ASSERT_FALSE(ParseCommandLine(options, {"--renderer", name}).exit) << name;
+        EXPECT_EQ(options.Renderer(), choice) << name;
+    }
 }
 
 TEST(AppOptionsTest, ReadsEveryFlag) {
@@ -66,6 +79,7 @@ TEST(AppOptionsTest, RejectsBadArgumentsWithAMessageAndTheUsage) {
         {{"--frames", "many"}, "many"},     {{"--frames"}, "--frames"},
         {{"--seed", "-1"}, "-1"},           {{"--seed", "1.5"}, "1.5"},
         {{"--fullscreen"}, "--fullscreen"}, {{"--screenshot"}, "--screenshot"},
+        {{"--renderer", "gpu"}, "gpu"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args.front() + std::string(" ") + (c.args.size() > 1 ? c.args[1] : ""));

@@ -36,7 +36,7 @@ protected:
     void SetUp() override {
         SDL_setenv("SDL_VIDEODRIVER", "dummy", 1);
         Input::BeginFrame();
-        auto made = SdlWindowBackend::Create("Window test", 60, 80);
+        auto made = SdlWindowBackend::Create("Window test", RendererChoice::Auto, 60, 80);
         ASSERT_TRUE(made.Ok()) << made.ErrorMessage();
         backend = std::move(made).Value();
         runner.Loop().SetBackend(backend.get());

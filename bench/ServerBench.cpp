@@ -175,7 +175,12 @@ int main(int argc, char** argv) {
             fields[GameFields::Ts] = 0;
             fields[GameFields::Cc] = "US";
             const nlohmann::json reply = post(client, GamePaths::Regist, fields, ignored);
-            const std::string token = reply.value(GameFields::Token, "");
+            if (!reply.is_object() || !reply.contains(GameFields::Token)) {
+                std::cerr << "registration failed\n";
+                kill(serverPid, SIGTERM);
+                return 1;
+            }
+            const std::string token = reply[GameFields::Token];
             tokens.push_back(token.substr(token.find('.') + 1));
         }
     }
@@ -194,7 +199,8 @@ int main(int argc, char** argv) {
             nlohmann::ordered_json fields;
             fields[GameFields::Ver] = "bench";
             fields[GameFields::Token] = tokens[static_cast<std::size_t>(i)];
-            int level = post(client, GamePaths::Login, fields, load).value(GameFields::Level, 1);
+            const nlohmann::json account = post(client, GamePaths::Login, fields, load);
+            int level = account.is_object() ? account.value(GameFields::Level, 1) : 1;
             while (running) {
                 nlohmann::ordered_json login = fields;
                 post(client, GamePaths::Login, login, load);
@@ -204,7 +210,7 @@ int main(int argc, char** argv) {
                 nlohmann::ordered_json pass = fields;
                 pass[GameFields::RewardId] = level;
                 pass[GameFields::Mutiple] = 1;
-                if (!post(client, GamePaths::PassMission, pass, load).is_null()) ++level;
+                if (post(client, GamePaths::PassMission, pass, load).is_object()) ++level;
             }
         });
     }

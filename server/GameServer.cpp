@@ -14,6 +14,10 @@
 namespace {
 
 constexpr std::string_view HealthPath = "/healthz";
+// cpp-httplib gives each connection a worker thread for as long as it is kept alive, so the pool bounds
+// the connections served at once; a connection beyond it waits until one closes or idles out.
+constexpr std::size_t WorkerThreads = 128;
+constexpr time_t KeepAliveSeconds = 5;
 constexpr std::string_view MetricsPath = "/metrics";
 
 // When the request being served on this thread arrived at routing; zero for one refused before it.
@@ -82,9 +86,10 @@ void GameServer::Route() {
     // The body key is the whole of a body's protection against reading; bodies are small, so a large one
     // is refused before it is read.
     http->set_payload_max_length(GameService::MaxBodyBytes);
-    http->set_read_timeout(10, 0);
-    http->set_write_timeout(10, 0);
-    http->set_keep_alive_timeout(30);
+    http->new_task_queue = [] { return new httplib::ThreadPool(WorkerThreads); };
+    http->set_read_timeout(KeepAliveSeconds, 0);
+    http->set_write_timeout(KeepAliveSeconds, 0);
+    http->set_keep_alive_timeout(KeepAliveSeconds);
     http->set_keep_alive_max_count(100000);
     // A reply goes out as headers and body in two writes; with Nagle's algorithm the second waits for
     // the client's delayed acknowledgement, some 40 ms on every kept-alive request.

@@ -1,5 +1,6 @@
 #include "server/GameService.h"
 
+#include <algorithm>
 #include <ctime>
 #include <cstdio>
 #include <limits>

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <memory>
 #include <mutex>
+#include <vector>
 
 #include "engine/core/Result.h"
 #include "server/GameStore.h"

@@ -334,7 +334,7 @@ GameService::Outcome GameService::PassMission(StoreTransaction& transaction, Acc
     nlohmann::ordered_json reply;
     // The offer just paid: a reply that was lost, or a duplicate that lost the race, gets the same answer
     // again, and nothing more is paid.
-    if (account.PlayingLevel == 0 && account.Level > 1 && request.rewardId == economy.OfferFor(account.Level - 1).Id) {
+    if (account.Level > 1 && request.rewardId == economy.OfferFor(account.Level - 1).Id) {
         reply[GameFields::Rwd] = OfferJson(offer);
         return ServiceReply::Json(engine::JsonRecords::ToJsonText(reply));
     }

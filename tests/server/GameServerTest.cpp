@@ -215,6 +215,13 @@ TEST(GameServerTest, ARepeatedPassAnswersTheNextOfferAgainAndPaysNothing) {
     EXPECT_EQ(AccountUsd(server, token), 1200);
     EXPECT_EQ(server.Login(token)["Level"], 3);
     EXPECT_EQ(server.PassMission(token, 1).status, 409);
+    // A late repeat that arrives after the next level started still pays nothing and leaves that level started.
+    ASSERT_EQ(server.CostStrength(token, 3).status, 200);
+    EXPECT_EQ(server.PassMission(token, 2).status, 200);
+    EXPECT_EQ(AccountUsd(server, token), 1200);
+    server.clock.Advance(5000);
+    EXPECT_EQ(server.PassMission(token, 3).status, 200);
+    EXPECT_EQ(server.Login(token)["Level"], 4);
 }
 
 TEST(GameServerTest, FiftyParallelDuplicatePassesPayExactlyOnce) {

@@ -92,7 +92,8 @@ double ProcessCpuSeconds(pid_t pid) {
     auto economy = EconomyRules::Parse(BenchEconomy);
     if (!store || !economy) _exit(1);
     SystemClock clock;
-    GameService service(*store.Value(), std::move(economy.Value()), SealedBody::KeyFromHex(BenchKeyHex).Value(), clock);
+    GameService service(*store.Value(), std::move(economy.Value()),
+                        SealedBody::KeyFromHex(BenchKeyHex).Value(), clock);
     auto server = GameServer::Start(service, "127.0.0.1", 0, std::nullopt);
     if (!server) _exit(1);
     const int port = server.Value()->Port();
@@ -104,7 +105,8 @@ double ProcessCpuSeconds(pid_t pid) {
 }
 
 std::int64_t NowMilliseconds() {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::system_clock::now().time_since_epoch())
         .count();
 }
 
@@ -155,7 +157,8 @@ int main(int argc, char** argv) {
         const std::string body = SealedBody::Seal(key, engine::JsonRecords::ToJsonText(fields)).Value();
         const auto start = std::chrono::steady_clock::now();
         auto result = client.Post(std::string(path), body, "");
-        load.latencies.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        load.latencies.push_back(
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
         if (!result || result->status != 200) {
             ++load.failures;
             return {};
@@ -229,27 +232,33 @@ int main(int argc, char** argv) {
         failures += load.failures;
     }
     std::sort(all.begin(), all.end());
-    const auto percentile = [&](double p) { return all.empty() ? 0.0 : all[static_cast<std::size_t>(p * (all.size() - 1))]; };
+    const auto percentile = [&](double p) {
+        return all.empty() ? 0.0 : all[static_cast<std::size_t>(p * (all.size() - 1))];
+    };
 
     // What opening one body of this mix costs, measured here on one core.
-    const std::string sample = R"({"Ver":"bench","Token":")" + tokens.front() + R"(","Ts":1800000000000,"RewardId":12,"Mutiple":1})";
+    const std::string sample =
+        R"({"Ver":"bench","Token":")" + tokens.front() + R"(","Ts":1800000000000,"RewardId":12,"Mutiple":1})";
     const engine::Bytes nonce(engine::AesGcm::NonceSize, 1);
     const engine::Bytes sealed = engine::AesGcm::Seal(key, nonce, engine::AsBytes(sample)).Value();
     constexpr int Opens = 200000;
     const auto aesStart = std::chrono::steady_clock::now();
     for (int i = 0; i < Opens; ++i)
         if (!engine::AesGcm::Open(key, nonce, sealed)) return 1;
-    const double perOpen = std::chrono::duration<double>(std::chrono::steady_clock::now() - aesStart).count() / Opens;
+    const double perOpen =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - aesStart).count() / Opens;
 
     const cpu_set_t serverSet = CoresOf(serverCores);
     const int cores = CPU_COUNT(&serverSet);
     const double rate = static_cast<double>(all.size()) / elapsed;
-    std::printf("requests: %zu in %.2f s, %ld failed, over %d connections\n", all.size(), elapsed, failures, connections);
+    std::printf("requests: %zu in %.2f s, %ld failed, over %d connections\n", all.size(), elapsed, failures,
+                connections);
     std::printf("requests/s: %.0f total, %.0f per server core (%d cores), %.0f per server CPU-second\n", rate,
                 rate / cores, cores, static_cast<double>(all.size()) / serverCpu);
     std::printf("latency: p50 %.3f ms, p99 %.3f ms\n", percentile(0.50) * 1e3, percentile(0.99) * 1e3);
-    std::printf("server CPU: %.2f s; AES-GCM open of a %zu-byte body: %.2f us, %.1f%% of the server's CPU\n", serverCpu,
-                sample.size(), perOpen * 1e6, 100.0 * perOpen * static_cast<double>(all.size()) / serverCpu);
+    std::printf("server CPU: %.2f s; AES-GCM open of a %zu-byte body: %.2f us, %.1f%% of the server's CPU\n",
+                serverCpu, sample.size(), perOpen * 1e6,
+                100.0 * perOpen * static_cast<double>(all.size()) / serverCpu);
     std::printf("compare: openssl speed -evp aes-256-gcm\n");
     std::error_code ignored;
     std::filesystem::remove_all(folder, ignored);

@@ -21,6 +21,6 @@ public:
 
     // Every path whose body is sealed.
     static constexpr std::array<std::string_view, 9> Sealed = {
-        Regist, Login, CostStrength, QueryStrength, WatchVideoEarnStrength, PassMission, Withdraw, Interstitial,
-        Wheel};
+        Regist,      Login,    CostStrength, QueryStrength, WatchVideoEarnStrength,
+        PassMission, Withdraw, Interstitial, Wheel};
 };

@@ -27,7 +27,8 @@ engine::Result<engine::Bytes> SealedBody::KeyFromHex(std::string_view hex) {
     for (std::size_t i = 0; i < hex.size(); i += 2) {
         const int high = HexDigitValue(hex[i]);
         const int low = HexDigitValue(hex[i + 1]);
-        if (high < 0 || low < 0) return engine::Error{"the body key holds a character that is not hexadecimal"};
+        if (high < 0 || low < 0)
+            return engine::Error{"the body key holds a character that is not hexadecimal"};
         key.push_back(static_cast<std::uint8_t>(high * 16 + low));
     }
     return key;
@@ -36,7 +37,8 @@ engine::Result<engine::Bytes> SealedBody::KeyFromHex(std::string_view hex) {
 engine::Result<std::string> SealedBody::Seal(const engine::Bytes& key, std::string_view plainText) {
     engine::Result<engine::Bytes> nonce = engine::SecureRandom::Bytes(engine::AesGcm::NonceSize);
     if (!nonce) return engine::Error{nonce.ErrorMessage()};
-    engine::Result<engine::Bytes> sealed = engine::AesGcm::Seal(key, nonce.Value(), engine::AsBytes(plainText));
+    engine::Result<engine::Bytes> sealed =
+        engine::AesGcm::Seal(key, nonce.Value(), engine::AsBytes(plainText));
     if (!sealed) return engine::Error{sealed.ErrorMessage()};
     engine::Bytes wire = std::move(nonce.Value());
     wire.insert(wire.end(), sealed.Value().begin(), sealed.Value().end());

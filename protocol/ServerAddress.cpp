@@ -14,14 +14,16 @@ std::string_view HostOf(std::string_view authority) {
 }
 
 bool IsLoopback(std::string_view host) {
-    return host == "localhost" || host == "::1" || (host.starts_with("127.") && host.find_first_not_of("0123456789.") == std::string_view::npos);
+    return host == "localhost" || host == "::1" ||
+           (host.starts_with("127.") && host.find_first_not_of("0123456789.") == std::string_view::npos);
 }
 
 }  // namespace
 
 engine::Result<void> ServerAddress::Check(std::string_view url) {
     const auto schemeEnd = url.find("://");
-    if (schemeEnd == std::string_view::npos) return engine::Error{"a server address must start with https://"};
+    if (schemeEnd == std::string_view::npos)
+        return engine::Error{"a server address must start with https://"};
     const std::string_view scheme = url.substr(0, schemeEnd);
     const std::string_view authority = url.substr(schemeEnd + 3);
     if (authority.empty() || authority.find_first_of("/?#@") != std::string_view::npos)

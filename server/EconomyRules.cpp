@@ -32,19 +32,21 @@ bool IsRewardType(std::int32_t type) {
 
 engine::Result<void> Check(const EconomyRules& rules) {
     const auto& strength = rules.Strength;
-    if (strength.Max < 1 || strength.RegenerateMilliseconds < 1 || strength.RegenerateMilliseconds > INT32_MAX)
+    if (strength.Max < 1 || strength.RegenerateMilliseconds < 1 ||
+        strength.RegenerateMilliseconds > INT32_MAX)
         return engine::Error{"Strength: Max must be at least 1 and RegenerateMilliseconds from 1 to 2^31-1"};
     if (strength.AtRegistration < 0 || strength.LevelCost < 1 || strength.VideoAmount < 0 ||
         strength.VideoDailyLimit < 0)
-        return engine::Error{"Strength: AtRegistration, VideoAmount and VideoDailyLimit must not be negative, "
-                             "LevelCost must be at least 1"};
+        return engine::Error{
+            "Strength: AtRegistration, VideoAmount and VideoDailyLimit must not be negative, "
+            "LevelCost must be at least 1"};
     if (rules.Levels.Last < 1 || rules.Levels.Last > MaxLastLevel || rules.Levels.MinimumPlayMilliseconds < 0)
         return engine::Error{"Levels: Last must be from 1 to " + std::to_string(MaxLastLevel) +
                              " and MinimumPlayMilliseconds not negative"};
     for (std::size_t i = 0; i < rules.Levels.Offers.size(); ++i) {
         const auto& rule = rules.Levels.Offers[i];
-        if (rule.From < 1 || rule.Every < 1 || (rule.To != 0 && rule.To < rule.From) || !IsRewardType(rule.Type) ||
-            rule.Amount < 0 || rule.Multiple < 1)
+        if (rule.From < 1 || rule.Every < 1 || (rule.To != 0 && rule.To < rule.From) ||
+            !IsRewardType(rule.Type) || rule.Amount < 0 || rule.Multiple < 1)
             return engine::Error{"Levels.Offers[" + std::to_string(i) +
                                  "]: From and Every must be at least 1, To 0 or not below From, Type 1 to 4, "
                                  "Amount not negative and Multiple at least 1"};
@@ -57,8 +59,9 @@ engine::Result<void> Check(const EconomyRules& rules) {
         const auto& prize = rules.Wheel.Prizes[i];
         if (!IsRewardType(prize.Type) || prize.Amount < 0 || prize.Multiple < 1 || prize.Weight < 1 ||
             prize.Weight > 1000000)
-            return engine::Error{"Wheel.Prizes[" + std::to_string(i) +
-                                 "]: Type 1 to 4, Amount not negative, Multiple at least 1, Weight 1 to 1000000"};
+            return engine::Error{
+                "Wheel.Prizes[" + std::to_string(i) +
+                "]: Type 1 to 4, Amount not negative, Multiple at least 1, Weight 1 to 1000000"};
     }
     const auto& limits = rules.Limits;
     if (!(limits.AddressPerSecond > 0) || !(limits.AccountPerSecond > 0) || limits.AddressBurst < 1 ||
@@ -91,7 +94,8 @@ engine::Result<EconomyRules> EconomyRules::Parse(std::string_view text) {
         LevelOffer& offer = rules.offers[static_cast<std::size_t>(level - 1)];
         offer = {level, level, static_cast<std::int32_t>(RewardType::Nothing), 0, 1, false, 0};
         for (const OfferRule& rule : rules.Levels.Offers) {
-            if (level < rule.From || (rule.To != 0 && level > rule.To) || (level - rule.From) % rule.Every != 0)
+            if (level < rule.From || (rule.To != 0 && level > rule.To) ||
+                (level - rule.From) % rule.Every != 0)
                 continue;
             offer.Type = rule.Type;
             offer.Amount = rule.Amount;

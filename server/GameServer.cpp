@@ -26,7 +26,8 @@ thread_local std::chrono::steady_clock::time_point requestStart{};
 // The path as metrics and the access log name it: a fixed set, so a client cannot invent series or
 // write its own text into the log.
 std::string PathLabel(const std::string& path) {
-    if (GameService::Serves(path) || path == GamePaths::ServerTime || path == HealthPath || path == MetricsPath)
+    if (GameService::Serves(path) || path == GamePaths::ServerTime || path == HealthPath ||
+        path == MetricsPath)
         return path;
     return "other";
 }
@@ -58,7 +59,8 @@ engine::Result<std::unique_ptr<GameServer>> GameServer::Start(GameService& servi
         httplib::default_socket_options(socket);
         listening = socket;
     });
-    const int bound = port == 0 ? server->http->bind_to_any_port(host) : (server->http->bind_to_port(host, port) ? port : -1);
+    const int bound = port == 0 ? server->http->bind_to_any_port(host)
+                                : (server->http->bind_to_port(host, port) ? port : -1);
     if (bound <= 0) return engine::Error{"cannot listen on " + host + ":" + std::to_string(port)};
     server->port = bound;
     // cpp-httplib listens with a backlog of 5: a burst of players connecting at once overflows it, and
@@ -74,7 +76,9 @@ engine::Result<std::unique_ptr<GameServer>> GameServer::Start(GameService& servi
 GameServer::GameServer(GameService& service_, std::unique_ptr<httplib::Server> http_)
     : service(service_), http(std::move(http_)) {}
 
-GameServer::~GameServer() { Stop(); }
+GameServer::~GameServer() {
+    Stop();
+}
 
 void GameServer::Stop() {
     if (!listener.joinable()) return;
@@ -107,22 +111,26 @@ void GameServer::Route() {
         const std::string label = PathLabel(request.path);
         metrics.Record(label, response.status, seconds);
         engine::Log::Info(request.method + " " + label + " " + std::to_string(response.status) + " " +
-                          std::to_string(static_cast<long long>(seconds * 1e6)) + "us " + request.remote_addr);
+                          std::to_string(static_cast<long long>(seconds * 1e6)) + "us " +
+                          request.remote_addr);
     });
-    http->set_exception_handler([](const httplib::Request& request, httplib::Response& response, std::exception_ptr) {
-        engine::Log::Error(PathLabel(request.path) + ": the request failed inside the server");
-        response.status = 500;
-        response.set_content("the server failed", "text/plain");
-    });
+    http->set_exception_handler(
+        [](const httplib::Request& request, httplib::Response& response, std::exception_ptr) {
+            engine::Log::Error(PathLabel(request.path) + ": the request failed inside the server");
+            response.status = 500;
+            response.set_content("the server failed", "text/plain");
+        });
 
     for (std::string_view path : GamePaths::Sealed) {
-        http->Post(std::string(path), [this, path](const httplib::Request& request, httplib::Response& response) {
-            Answer(response, service.Handle(path, request.body, request.remote_addr));
-        });
+        http->Post(std::string(path),
+                   [this, path](const httplib::Request& request, httplib::Response& response) {
+                       Answer(response, service.Handle(path, request.body, request.remote_addr));
+                   });
     }
-    http->Post(std::string(GamePaths::ServerTime), [this](const httplib::Request&, httplib::Response& response) {
-        Answer(response, service.ServerTime());
-    });
+    http->Post(std::string(GamePaths::ServerTime),
+               [this](const httplib::Request&, httplib::Response& response) {
+                   Answer(response, service.ServerTime());
+               });
     http->Get(std::string(HealthPath), [this](const httplib::Request&, httplib::Response& response) {
         const bool healthy = service.OpenWithdrawals().Ok();
         response.status = healthy ? 200 : 503;

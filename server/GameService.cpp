@@ -1,8 +1,8 @@
 #include "server/GameService.h"
 
 #include <algorithm>
-#include <ctime>
 #include <cstdio>
+#include <ctime>
 #include <limits>
 #include <optional>
 #include <utility>
@@ -46,7 +46,9 @@ std::optional<GameService::Operation> GameService::OperationOf(std::string_view 
 
 namespace {
 
-std::int32_t DayOf(std::int64_t milliseconds) { return static_cast<std::int32_t>(milliseconds / MillisecondsPerDay); }
+std::int32_t DayOf(std::int64_t milliseconds) {
+    return static_cast<std::int32_t>(milliseconds / MillisecondsPerDay);
+}
 
 // The server's time as the client reads a date-time: "yyyy-MM-dd HH:mm:ss", UTC.
 std::string DateTimeText(std::int64_t milliseconds) {
@@ -71,8 +73,12 @@ nlohmann::ordered_json OfferJson(const LevelOffer& offer) {
     return json;
 }
 
-ServiceReply BadRequest(const std::string& reason) { return ServiceReply::Refusal(400, reason); }
-ServiceReply Conflict(const std::string& reason) { return ServiceReply::Refusal(409, reason); }
+ServiceReply BadRequest(const std::string& reason) {
+    return ServiceReply::Refusal(400, reason);
+}
+ServiceReply Conflict(const std::string& reason) {
+    return ServiceReply::Refusal(409, reason);
+}
 
 }  // namespace
 
@@ -92,7 +98,8 @@ struct GameService::Request {
     std::string channel;
 };
 
-GameService::GameService(GameStore& store_, EconomyRules economy_, engine::Bytes bodyKey_, const ServerClock& clock_)
+GameService::GameService(GameStore& store_, EconomyRules economy_, engine::Bytes bodyKey_,
+                         const ServerClock& clock_)
     : store(store_),
       economy(std::move(economy_)),
       bodyKey(std::move(bodyKey_)),
@@ -100,7 +107,9 @@ GameService::GameService(GameStore& store_, EconomyRules economy_, engine::Bytes
       addressLimiter(economy.Limits.AddressPerSecond, economy.Limits.AddressBurst),
       accountLimiter(economy.Limits.AccountPerSecond, economy.Limits.AccountBurst) {}
 
-bool GameService::Serves(std::string_view path) { return OperationOf(path).has_value(); }
+bool GameService::Serves(std::string_view path) {
+    return OperationOf(path).has_value();
+}
 
 ServiceReply GameService::ServerTime() const {
     return {200, std::to_string(clock.NowMilliseconds() / 1000), "text/plain"};
@@ -266,18 +275,21 @@ GameService::Outcome GameService::Register(StoreTransaction& transaction, const 
     account.Days = 1;
     account.WheelId = 1;
     account.WheelIndex = wheelIndex.Value();
-    if (auto inserted = transaction.InsertAccount(account); !inserted) return engine::Error{inserted.ErrorMessage()};
+    if (auto inserted = transaction.InsertAccount(account); !inserted)
+        return engine::Error{inserted.ErrorMessage()};
     const std::string userToken = std::to_string(account.Id) + "." + token.Value();
     return ServiceReply::Json(AccountReply(account, request.now, &userToken));
 }
 
-GameService::Outcome GameService::Login(StoreTransaction& transaction, Account& account, const Request& request) {
+GameService::Outcome GameService::Login(StoreTransaction& transaction, Account& account,
+                                        const Request& request) {
     const std::int32_t today = DayOf(request.now);
     if (account.LoginDay != today) {
         account.Dayth = account.LoginDay == today - 1 ? account.Dayth + 1 : 1;
         ++account.Days;
         account.LoginDay = today;
-        if (auto updated = transaction.UpdateAccount(account); !updated) return engine::Error{updated.ErrorMessage()};
+        if (auto updated = transaction.UpdateAccount(account); !updated)
+            return engine::Error{updated.ErrorMessage()};
     }
     return ServiceReply::Json(AccountReply(account, request.now, nullptr));
 }
@@ -292,7 +304,8 @@ GameService::Outcome GameService::CostStrength(StoreTransaction& transaction, Ac
     const std::int32_t left = UpdateStrength(account, request.now);
     account.PlayingLevel = account.Level;
     account.PlayingSince = request.now;
-    if (auto updated = transaction.UpdateAccount(account); !updated) return engine::Error{updated.ErrorMessage()};
+    if (auto updated = transaction.UpdateAccount(account); !updated)
+        return engine::Error{updated.ErrorMessage()};
     nlohmann::ordered_json reply;
     reply[GameFields::Strength] = account.Strength;
     reply[GameFields::Milliseconds] = left;
@@ -320,7 +333,8 @@ GameService::Outcome GameService::WatchVideoEarnStrength(StoreTransaction& trans
     }
     ++account.VideoStrengthUsed;
     const std::int32_t left = UpdateStrength(account, request.now);
-    if (auto updated = transaction.UpdateAccount(account); !updated) return engine::Error{updated.ErrorMessage()};
+    if (auto updated = transaction.UpdateAccount(account); !updated)
+        return engine::Error{updated.ErrorMessage()};
     nlohmann::ordered_json reply;
     reply[GameFields::Strength] = account.Strength;
     reply[GameFields::Milliseconds] = left;
@@ -348,16 +362,19 @@ GameService::Outcome GameService::PassMission(StoreTransaction& transaction, Acc
     ++account.Level;
     account.PlayingLevel = 0;
     account.PlayingSince = 0;
-    if (auto updated = transaction.UpdateAccount(account); !updated) return engine::Error{updated.ErrorMessage()};
+    if (auto updated = transaction.UpdateAccount(account); !updated)
+        return engine::Error{updated.ErrorMessage()};
     reply[GameFields::Rwd] = OfferJson(economy.OfferFor(account.Level));
     return ServiceReply::Json(engine::JsonRecords::ToJsonText(reply));
 }
 
-GameService::Outcome GameService::Withdraw(StoreTransaction& transaction, Account& account, const Request& request) {
+GameService::Outcome GameService::Withdraw(StoreTransaction& transaction, Account& account,
+                                           const Request& request) {
     nlohmann::ordered_json reply;
     if (request.gCount == account.GCount - 1) {
         // The counter the last withdrawal consumed: its own result again, paid once.
-        engine::Result<std::optional<Withdrawal>> earlier = transaction.FindWithdrawal(account.Id, request.gCount);
+        engine::Result<std::optional<Withdrawal>> earlier =
+            transaction.FindWithdrawal(account.Id, request.gCount);
         if (!earlier) return engine::Error{earlier.ErrorMessage()};
         if (!earlier.Value()) return Conflict("the withdrawal counter is out of date");
         reply[GameFields::Usd] = earlier.Value()->BalanceAfter;
@@ -365,7 +382,8 @@ GameService::Outcome GameService::Withdraw(StoreTransaction& transaction, Accoun
         return ServiceReply::Json(engine::JsonRecords::ToJsonText(reply));
     }
     if (request.gCount != account.GCount) return Conflict("the withdrawal counter is out of date");
-    if (account.Usd < economy.Withdrawal.Threshold) return Conflict("the balance is below the withdrawal threshold");
+    if (account.Usd < economy.Withdrawal.Threshold)
+        return Conflict("the balance is below the withdrawal threshold");
     if (account.GCount == std::numeric_limits<std::int32_t>::max()) return Conflict("no withdrawals left");
     Withdrawal withdrawal;
     withdrawal.AccountId = account.Id;
@@ -381,9 +399,11 @@ GameService::Outcome GameService::Withdraw(StoreTransaction& transaction, Accoun
     withdrawal.BalanceAfter = account.Usd;
     if (auto inserted = transaction.InsertWithdrawal(withdrawal); !inserted)
         return engine::Error{inserted.ErrorMessage()};
-    if (auto updated = transaction.UpdateAccount(account); !updated) return engine::Error{updated.ErrorMessage()};
-    engine::Log::Info("withdrawal " + std::to_string(withdrawal.Id) + " of " + std::to_string(withdrawal.Amount) +
-                      " cents for account " + std::to_string(account.Id) + " is pending");
+    if (auto updated = transaction.UpdateAccount(account); !updated)
+        return engine::Error{updated.ErrorMessage()};
+    engine::Log::Info("withdrawal " + std::to_string(withdrawal.Id) + " of " +
+                      std::to_string(withdrawal.Amount) + " cents for account " + std::to_string(account.Id) +
+                      " is pending");
     reply[GameFields::Usd] = account.Usd;
     reply[GameFields::GCount] = account.GCount;
     return ServiceReply::Json(engine::JsonRecords::ToJsonText(reply));
@@ -391,7 +411,8 @@ GameService::Outcome GameService::Withdraw(StoreTransaction& transaction, Accoun
 
 GameService::Outcome GameService::Interstitial(StoreTransaction& transaction, Account& account) {
     if (account.Interstitials < std::numeric_limits<std::int32_t>::max()) ++account.Interstitials;
-    if (auto updated = transaction.UpdateAccount(account); !updated) return engine::Error{updated.ErrorMessage()};
+    if (auto updated = transaction.UpdateAccount(account); !updated)
+        return engine::Error{updated.ErrorMessage()};
     return ServiceReply::Json("{}");
 }
 
@@ -414,7 +435,8 @@ GameService::Outcome GameService::ClaimWheelReward(StoreTransaction& transaction
     account.WheelId = account.WheelId == std::numeric_limits<std::int32_t>::max() ? 1 : account.WheelId + 1;
     account.WheelIndex = next.Value();
     const std::int32_t left = UpdateStrength(account, request.now);
-    if (auto updated = transaction.UpdateAccount(account); !updated) return engine::Error{updated.ErrorMessage()};
+    if (auto updated = transaction.UpdateAccount(account); !updated)
+        return engine::Error{updated.ErrorMessage()};
     const auto& offer = prizes[static_cast<std::size_t>(account.WheelIndex)];
     nlohmann::ordered_json reply;
     reply[GameFields::Id] = account.WheelId;
@@ -428,7 +450,8 @@ GameService::Outcome GameService::ClaimWheelReward(StoreTransaction& transaction
     return ServiceReply::Json(engine::JsonRecords::ToJsonText(reply));
 }
 
-std::string GameService::AccountReply(const Account& account, std::int64_t now, const std::string* token) const {
+std::string GameService::AccountReply(const Account& account, std::int64_t now,
+                                      const std::string* token) const {
     const StrengthMeter::Reading strength =
         StrengthMeter::Read(account.Strength, account.StrengthSince, economy.Strength.Max,
                             economy.Strength.RegenerateMilliseconds, now);
@@ -438,7 +461,8 @@ std::string GameService::AccountReply(const Account& account, std::int64_t now, 
     reply[GameFields::Strength] = strength.Strength;
     reply[GameFields::MaxStrength] = economy.Strength.Max;
     reply[GameFields::Milliseconds] = strength.MillisecondsLeft;
-    reply[GameFields::RecoverMilliseconds] = static_cast<std::int32_t>(economy.Strength.RegenerateMilliseconds);
+    reply[GameFields::RecoverMilliseconds] =
+        static_cast<std::int32_t>(economy.Strength.RegenerateMilliseconds);
     reply[GameFields::DailyADStrength] = VideoStrengthLeft(account, now);
     reply[GameFields::AdvStrength] = economy.Strength.VideoAmount;
     reply[GameFields::GCount] = account.GCount;
@@ -448,7 +472,8 @@ std::string GameService::AccountReply(const Account& account, std::int64_t now, 
     reply[GameFields::N1] = account.N1;
     reply[GameFields::NowTime] = DateTimeText(now);
     const bool wheel = !economy.Wheel.Prizes.empty();
-    const std::size_t index = wheel ? static_cast<std::size_t>(account.WheelIndex) % economy.Wheel.Prizes.size() : 0;
+    const std::size_t index =
+        wheel ? static_cast<std::size_t>(account.WheelIndex) % economy.Wheel.Prizes.size() : 0;
     const EconomyRules::Prize none;
     const EconomyRules::Prize& prize = wheel ? economy.Wheel.Prizes[index] : none;
     reply[GameFields::SId] = wheel ? account.WheelId : 0;

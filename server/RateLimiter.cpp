@@ -2,7 +2,8 @@
 
 #include <algorithm>
 
-RateLimiter::RateLimiter(double perSecond, double burst_) : perMillisecond(perSecond / 1000.0), burst(burst_) {}
+RateLimiter::RateLimiter(double perSecond, double burst_)
+    : perMillisecond(perSecond / 1000.0), burst(burst_) {}
 
 bool RateLimiter::Allow(const std::string& key, std::int64_t nowMilliseconds) {
     std::lock_guard lock(mutex);

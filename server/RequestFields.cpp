@@ -5,7 +5,9 @@
 
 namespace {
 
-engine::Error Missing(const char* key) { return engine::Error{std::string("the field ") + key + " is missing"}; }
+engine::Error Missing(const char* key) {
+    return engine::Error{std::string("the field ") + key + " is missing"};
+}
 engine::Error Wrong(const char* key, const char* kind) {
     return engine::Error{std::string("the field ") + key + " must be " + kind};
 }
@@ -37,8 +39,8 @@ engine::Result<std::string> RequestFields::Text(const char* key, std::size_t max
     if (!found->is_string()) return Wrong(key, "a text");
     const auto& text = found->get_ref<const std::string&>();
     if (text.size() > maxLength)
-        return engine::Error{std::string("the field ") + key + " is longer than " + std::to_string(maxLength) +
-                             " bytes"};
+        return engine::Error{std::string("the field ") + key + " is longer than " +
+                             std::to_string(maxLength) + " bytes"};
     return text;
 }
 

@@ -17,8 +17,8 @@ std::string ServerMetrics::Text(std::int64_t openWithdrawals) const {
     out << "# HELP tilematch_requests_total Requests answered, by path and status.\n"
            "# TYPE tilematch_requests_total counter\n";
     for (const auto& [key, value] : requests)
-        out << "tilematch_requests_total{path=\"" << key.first << "\",status=\"" << key.second << "\"} " << value
-            << "\n";
+        out << "tilematch_requests_total{path=\"" << key.first << "\",status=\"" << key.second << "\"} "
+            << value << "\n";
     out << "# HELP tilematch_request_duration_seconds Time from a request's arrival to its reply.\n"
            "# TYPE tilematch_request_duration_seconds histogram\n";
     for (std::size_t i = 0; i < Bounds.size(); ++i)

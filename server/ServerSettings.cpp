@@ -11,7 +11,8 @@ engine::Result<engine::Bytes> ServerSettings::ParseBodyKey(std::string_view sett
     if (!json) return engine::Error{json.ErrorMessage()};
     if (!json.Value().is_object()) return engine::Error{"the settings are not a JSON object"};
     auto key = json.Value().find("BodyKey");
-    if (key == json.Value().end() || !key->is_string()) return engine::Error{"the settings hold no text BodyKey"};
+    if (key == json.Value().end() || !key->is_string())
+        return engine::Error{"the settings hold no text BodyKey"};
     engine::Result<engine::Bytes> bytes = SealedBody::KeyFromHex(key->get_ref<const std::string&>());
     if (!bytes) return engine::Error{"BodyKey: " + bytes.ErrorMessage()};
     return bytes;

@@ -64,7 +64,8 @@ constexpr const char* AccountColumns =
     "login_day, dayth, days, gcount, playing_level, playing_since, wheel_id, wheel_index, spin_day, "
     "spins_used, interstitials";
 constexpr const char* WithdrawalColumns =
-    "id, account_id, gcount, payout_account, holder, email, channel, amount, balance_after, created_ms, state";
+    "id, account_id, gcount, payout_account, holder, email, channel, amount, balance_after, created_ms, "
+    "state";
 
 engine::Error SqliteError(sqlite3* database, const std::string& what) {
     return engine::Error{what + ": " + sqlite3_errmsg(database)};
@@ -93,7 +94,8 @@ public:
     Transaction& operator=(const Transaction&) = delete;
 
     engine::Result<std::optional<Account>> FindAccountByTokenHash(const std::string& tokenHash) override {
-        static const std::string sql = std::string("SELECT ") + AccountColumns + " FROM account WHERE token_hash = ?";
+        static const std::string sql =
+            std::string("SELECT ") + AccountColumns + " FROM account WHERE token_hash = ?";
         return QueryAccount(sql, [&](sqlite3_stmt* s) { BindText(s, 1, tokenHash); });
     }
 
@@ -119,7 +121,8 @@ public:
     engine::Result<void> UpdateAccount(const Account& account) override {
         static const std::string sql =
             "UPDATE account SET token_hash = ?, created_ms = ?, n1 = ?, level = ?, usd = ?, coins = ?, "
-            "strength = ?, strength_since = ?, video_day = ?, video_used = ?, login_day = ?, dayth = ?, days = ?, "
+            "strength = ?, strength_since = ?, video_day = ?, video_used = ?, login_day = ?, dayth = ?, days "
+            "= ?, "
             "gcount = ?, playing_level = ?, playing_since = ?, wheel_id = ?, wheel_index = ?, spin_day = ?, "
             "spins_used = ?, interstitials = ? WHERE id = ?";
         engine::Result<sqlite3_stmt*> statement = Prepare(sql);
@@ -142,7 +145,8 @@ public:
         engine::Result<sqlite3_stmt*> statement =
             Prepare("INSERT INTO seen_nonce (nonce, expires_ms) VALUES (?, ?) ON CONFLICT DO NOTHING");
         if (!statement) return engine::Error{statement.ErrorMessage()};
-        sqlite3_bind_blob(statement.Value(), 1, nonce.data(), static_cast<int>(nonce.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_blob(statement.Value(), 1, nonce.data(), static_cast<int>(nonce.size()),
+                          SQLITE_TRANSIENT);
         sqlite3_bind_int64(statement.Value(), 2, expiresAt);
         if (auto done = StepDone(statement.Value(), "cannot keep the nonce"); !done)
             return engine::Error{done.ErrorMessage()};
@@ -170,9 +174,10 @@ public:
         return {};
     }
 
-    engine::Result<std::optional<Withdrawal>> FindWithdrawal(std::int64_t accountId, std::int32_t gCount) override {
-        static const std::string sql =
-            std::string("SELECT ") + WithdrawalColumns + " FROM withdrawal WHERE account_id = ? AND gcount = ?";
+    engine::Result<std::optional<Withdrawal>> FindWithdrawal(std::int64_t accountId,
+                                                             std::int32_t gCount) override {
+        static const std::string sql = std::string("SELECT ") + WithdrawalColumns +
+                                       " FROM withdrawal WHERE account_id = ? AND gcount = ?";
         engine::Result<std::vector<Withdrawal>> found = QueryWithdrawals(sql, [&](sqlite3_stmt* s) {
             sqlite3_bind_int64(s, 1, accountId);
             sqlite3_bind_int(s, 2, gCount);
@@ -181,7 +186,8 @@ public:
     }
 
     engine::Result<std::optional<Withdrawal>> FindWithdrawalById(std::int64_t id) override {
-        static const std::string sql = std::string("SELECT ") + WithdrawalColumns + " FROM withdrawal WHERE id = ?";
+        static const std::string sql =
+            std::string("SELECT ") + WithdrawalColumns + " FROM withdrawal WHERE id = ?";
         return First(QueryWithdrawals(sql, [&](sqlite3_stmt* s) { sqlite3_bind_int64(s, 1, id); }));
     }
 
@@ -194,7 +200,8 @@ public:
     }
 
     engine::Result<std::vector<Withdrawal>> ListWithdrawals() override {
-        static const std::string sql = std::string("SELECT ") + WithdrawalColumns + " FROM withdrawal ORDER BY id";
+        static const std::string sql =
+            std::string("SELECT ") + WithdrawalColumns + " FROM withdrawal ORDER BY id";
         return QueryWithdrawals(sql, [](sqlite3_stmt*) {});
     }
 
@@ -231,10 +238,11 @@ private:
         int i = first;
         BindText(s, i++, a.TokenHash);
         sqlite3_bind_int64(s, i++, a.CreatedMilliseconds);
-        for (std::int32_t value : {a.N1, a.Level, a.Usd, a.Coins, a.Strength}) sqlite3_bind_int(s, i++, value);
+        for (std::int32_t value : {a.N1, a.Level, a.Usd, a.Coins, a.Strength})
+            sqlite3_bind_int(s, i++, value);
         sqlite3_bind_int64(s, i++, a.StrengthSince);
-        for (std::int32_t value : {a.VideoDay, a.VideoStrengthUsed, a.LoginDay, a.Dayth, a.Days, a.GCount,
-                                   a.PlayingLevel})
+        for (std::int32_t value :
+             {a.VideoDay, a.VideoStrengthUsed, a.LoginDay, a.Dayth, a.Days, a.GCount, a.PlayingLevel})
             sqlite3_bind_int(s, i++, value);
         sqlite3_bind_int64(s, i++, a.PlayingSince);
         for (std::int32_t value : {a.WheelId, a.WheelIndex, a.SpinDay, a.SpinsUsed, a.Interstitials})
@@ -247,7 +255,8 @@ private:
         const auto next32 = [&] { return static_cast<std::int32_t>(sqlite3_column_int(s, i++)); };
         a.Id = sqlite3_column_int64(s, i++);
         const auto* hash = reinterpret_cast<const char*>(sqlite3_column_text(s, i));
-        a.TokenHash = hash ? std::string(hash, static_cast<std::size_t>(sqlite3_column_bytes(s, i))) : std::string();
+        a.TokenHash =
+            hash ? std::string(hash, static_cast<std::size_t>(sqlite3_column_bytes(s, i))) : std::string();
         ++i;
         a.CreatedMilliseconds = sqlite3_column_int64(s, i++);
         a.N1 = next32();
@@ -274,7 +283,8 @@ private:
 
     static std::string ColumnText(sqlite3_stmt* s, int column) {
         const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(s, column));
-        return text ? std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(s, column))) : std::string();
+        return text ? std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(s, column)))
+                    : std::string();
     }
 
     static Withdrawal ReadWithdrawal(sqlite3_stmt* s) {
@@ -306,7 +316,8 @@ private:
         if (step == SQLITE_ROW) account = ReadAccount(s);
         sqlite3_reset(s);
         sqlite3_clear_bindings(s);
-        if (step != SQLITE_ROW && step != SQLITE_DONE) return SqliteError(database, "cannot read the account");
+        if (step != SQLITE_ROW && step != SQLITE_DONE)
+            return SqliteError(database, "cannot read the account");
         return account;
     }
 
@@ -346,8 +357,9 @@ private:
 
 engine::Result<std::unique_ptr<SqliteGameStore>> SqliteGameStore::Open(const std::filesystem::path& file) {
     sqlite3* database = nullptr;
-    const int opened = sqlite3_open_v2(file.string().c_str(), &database,
-                                       SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+    const int opened =
+        sqlite3_open_v2(file.string().c_str(), &database,
+                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (opened != SQLITE_OK) {
         std::string message = database ? sqlite3_errmsg(database) : "out of memory";
         sqlite3_close(database);
@@ -356,7 +368,8 @@ engine::Result<std::unique_ptr<SqliteGameStore>> SqliteGameStore::Open(const std
     std::unique_ptr<SqliteGameStore> store(new SqliteGameStore(database));
     // A second process (the operator's withdrawal commands) may hold the write lock for a moment.
     sqlite3_busy_timeout(database, 5000);
-    for (const char* pragma : {"PRAGMA journal_mode = WAL", "PRAGMA synchronous = FULL", "PRAGMA foreign_keys = ON"})
+    for (const char* pragma :
+         {"PRAGMA journal_mode = WAL", "PRAGMA synchronous = FULL", "PRAGMA foreign_keys = ON"})
         if (auto done = Execute(database, pragma); !done)
             return engine::Error{"cannot use the database " + file.string() + ": " + done.ErrorMessage()};
     if (auto migrated = store->Migrate(); !migrated)
@@ -372,7 +385,9 @@ SqliteGameStore::~SqliteGameStore() {
     sqlite3_close(database);
 }
 
-int SqliteGameStore::SchemaVersion() { return static_cast<int>(Migrations.size()); }
+int SqliteGameStore::SchemaVersion() {
+    return static_cast<int>(Migrations.size());
+}
 
 engine::Result<void> SqliteGameStore::Migrate() {
     if (auto begun = Execute(database, "BEGIN IMMEDIATE"); !begun) return begun;
@@ -388,11 +403,12 @@ engine::Result<void> SqliteGameStore::Migrate() {
     sqlite3_finalize(statement);
     if (version < 0) return fail("its schema version does not read");
     if (version > SchemaVersion())
-        return fail("it was written by a newer server (schema " + std::to_string(version) + ", this server knows " +
-                    std::to_string(SchemaVersion()) + ")");
+        return fail("it was written by a newer server (schema " + std::to_string(version) +
+                    ", this server knows " + std::to_string(SchemaVersion()) + ")");
     if (version == 0) {
         // A file that holds tables but no version is somebody else's database.
-        if (sqlite3_prepare_v2(database, "SELECT count(*) FROM sqlite_master", -1, &statement, nullptr) != SQLITE_OK)
+        if (sqlite3_prepare_v2(database, "SELECT count(*) FROM sqlite_master", -1, &statement, nullptr) !=
+            SQLITE_OK)
             return fail(sqlite3_errmsg(database));
         const int tables = sqlite3_step(statement) == SQLITE_ROW ? sqlite3_column_int(statement, 0) : -1;
         sqlite3_finalize(statement);
@@ -400,7 +416,8 @@ engine::Result<void> SqliteGameStore::Migrate() {
     }
     for (int next = version; next < SchemaVersion(); ++next) {
         if (auto done = Execute(database, Migrations[static_cast<std::size_t>(next)]); !done)
-            return fail("migration to schema " + std::to_string(next + 1) + " failed: " + done.ErrorMessage());
+            return fail("migration to schema " + std::to_string(next + 1) +
+                        " failed: " + done.ErrorMessage());
         const std::string setVersion = "PRAGMA user_version = " + std::to_string(next + 1);
         if (auto done = Execute(database, setVersion.c_str()); !done) return fail(done.ErrorMessage());
     }
@@ -431,7 +448,8 @@ engine::Result<void> SqliteGameStore::Run(const Work& work) {
 
 void SqliteGameStore::CommitBatch(const std::vector<Pending*>& batch) {
     if (auto begun = Execute(database, "BEGIN IMMEDIATE"); !begun) {
-        for (Pending* entry : batch) entry->result = engine::Error{"cannot begin a transaction: " + begun.ErrorMessage()};
+        for (Pending* entry : batch)
+            entry->result = engine::Error{"cannot begin a transaction: " + begun.ErrorMessage()};
         return;
     }
     for (Pending* entry : batch) {

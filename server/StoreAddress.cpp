@@ -7,7 +7,8 @@
 engine::Result<std::unique_ptr<GameStore>> StoreAddress::Open(std::string_view address) {
     constexpr std::string_view sqlite = "sqlite:";
     if (address.starts_with(sqlite) && address.size() > sqlite.size()) {
-        engine::Result<std::unique_ptr<SqliteGameStore>> store = SqliteGameStore::Open(address.substr(sqlite.size()));
+        engine::Result<std::unique_ptr<SqliteGameStore>> store =
+            SqliteGameStore::Open(address.substr(sqlite.size()));
         if (!store) return engine::Error{store.ErrorMessage()};
         return std::unique_ptr<GameStore>(std::move(store.Value()));
     }

@@ -11,5 +11,6 @@ StrengthMeter::Reading StrengthMeter::Read(std::int32_t strength, std::int64_t s
     const std::int64_t gained = elapsed / period;
     if (gained >= static_cast<std::int64_t>(cap) - strength) return {cap, now, full};
     const std::int64_t started = std::min(now, since + gained * period);
-    return {strength + static_cast<std::int32_t>(gained), started, static_cast<std::int32_t>(period - (now - started))};
+    return {strength + static_cast<std::int32_t>(gained), started,
+            static_cast<std::int32_t>(period - (now - started))};
 }

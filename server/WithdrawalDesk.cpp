@@ -17,9 +17,13 @@ engine::Result<std::vector<Withdrawal>> WithdrawalDesk::List() {
     return all;
 }
 
-engine::Result<void> WithdrawalDesk::MarkPaid(std::int64_t id) { return Close(id, Withdrawal::State::Paid); }
+engine::Result<void> WithdrawalDesk::MarkPaid(std::int64_t id) {
+    return Close(id, Withdrawal::State::Paid);
+}
 
-engine::Result<void> WithdrawalDesk::Reject(std::int64_t id) { return Close(id, Withdrawal::State::Rejected); }
+engine::Result<void> WithdrawalDesk::Reject(std::int64_t id) {
+    return Close(id, Withdrawal::State::Rejected);
+}
 
 engine::Result<void> WithdrawalDesk::Close(std::int64_t id, Withdrawal::State state) {
     return store.Run([&](StoreTransaction& transaction) -> engine::Result<void> {
@@ -32,7 +36,8 @@ engine::Result<void> WithdrawalDesk::Close(std::int64_t id, Withdrawal::State st
         if (state == Withdrawal::State::Rejected) {
             engine::Result<std::optional<Account>> account = transaction.FindAccount(withdrawal.AccountId);
             if (!account) return engine::Error{account.ErrorMessage()};
-            if (!account.Value()) return engine::Error{"the account of withdrawal " + std::to_string(id) + " is gone"};
+            if (!account.Value())
+                return engine::Error{"the account of withdrawal " + std::to_string(id) + " is gone"};
             Account& owner = *account.Value();
             if (withdrawal.Amount > std::numeric_limits<std::int32_t>::max() - owner.Usd)
                 return engine::Error{"the balance cannot take the money back"};

@@ -65,7 +65,8 @@ std::optional<std::pair<std::string, int>> SplitListen(const std::string& listen
         const int port = std::stoi(listen.substr(colon + 1), &used);
         if (used != listen.size() - colon - 1 || port < 0 || port > 65535) return std::nullopt;
         std::string host = listen.substr(0, colon);
-        if (host.size() > 2 && host.front() == '[' && host.back() == ']') host = host.substr(1, host.size() - 2);
+        if (host.size() > 2 && host.front() == '[' && host.back() == ']')
+            host = host.substr(1, host.size() - 2);
         return std::pair{host, port};
     } catch (const std::exception&) {
         return std::nullopt;
@@ -89,7 +90,8 @@ int Serve(GameStore& store, const std::string& listen, const std::filesystem::pa
         std::cerr << key.ErrorMessage() << "\n";
         return 1;
     }
-    engine::Result<EconomyRules> economy = economyFile.empty() ? EconomyRules::Default() : EconomyRules::Load(economyFile);
+    engine::Result<EconomyRules> economy =
+        economyFile.empty() ? EconomyRules::Default() : EconomyRules::Load(economyFile);
     if (!economy) {
         std::cerr << economy.ErrorMessage() << "\n";
         return 1;
@@ -106,7 +108,8 @@ int Serve(GameStore& store, const std::string& listen, const std::filesystem::pa
     GameService service(store, std::move(economy.Value()), std::move(key.Value()), clock);
     std::optional<GameServer::Tls> tls;
     if (!tlsCert.empty()) tls = GameServer::Tls{tlsCert, tlsKey};
-    engine::Result<std::unique_ptr<GameServer>> server = GameServer::Start(service, address->first, address->second, tls);
+    engine::Result<std::unique_ptr<GameServer>> server =
+        GameServer::Start(service, address->first, address->second, tls);
     if (!server) {
         std::cerr << server.ErrorMessage() << "\n";
         return 1;
@@ -133,19 +136,28 @@ int main(int argc, char** argv) {
     std::int64_t withdrawalId = 0;
 
     engine::CommandLine line("The game server and time server of the tile-match game.");
-    line.Add("--listen", listen, "address and port to serve on (port 0: any free one; default 127.0.0.1:8080)").TypeName("ADDR:PORT");
-    line.Add("--database", database, "where accounts and withdrawals are kept (default sqlite:tilematch-server.db)").TypeName("sqlite:PATH");
-    line.Add("--settings", settingsFile, "the game's settings file, whose BodyKey opens request bodies (default settings.json)")
+    line.Add("--listen", listen,
+             "address and port to serve on (port 0: any free one; default 127.0.0.1:8080)")
+        .TypeName("ADDR:PORT");
+    line.Add("--database", database,
+             "where accounts and withdrawals are kept (default sqlite:tilematch-server.db)")
+        .TypeName("sqlite:PATH");
+    line.Add("--settings", settingsFile,
+             "the game's settings file, whose BodyKey opens request bodies (default settings.json)")
         .TypeName("FILE");
     line.Add("--economy", economyFile, "the economy file (default: the one built in)").TypeName("FILE");
     line.Add("--tls-cert", tlsCert, "certificate chain in PEM, to serve HTTPS").TypeName("FILE");
     line.Add("--tls-key", tlsKey, "the certificate's private key in PEM").TypeName("FILE");
-    engine::CommandLine& withdrawals = line.AddSubcommand("withdrawals", "Handle the players' withdrawal requests");
+    engine::CommandLine& withdrawals =
+        line.AddSubcommand("withdrawals", "Handle the players' withdrawal requests");
     withdrawals.RequireSubcommand();
-    engine::CommandLine& list = withdrawals.AddSubcommand("list", "Print every withdrawal with its payout details");
-    engine::CommandLine& markPaid = withdrawals.AddSubcommand("mark-paid", "Record that a withdrawal was paid out");
+    engine::CommandLine& list =
+        withdrawals.AddSubcommand("list", "Print every withdrawal with its payout details");
+    engine::CommandLine& markPaid =
+        withdrawals.AddSubcommand("mark-paid", "Record that a withdrawal was paid out");
     markPaid.Add("id", withdrawalId, "the withdrawal's id").Required();
-    engine::CommandLine& reject = withdrawals.AddSubcommand("reject", "Refuse a withdrawal and return its money");
+    engine::CommandLine& reject =
+        withdrawals.AddSubcommand("reject", "Refuse a withdrawal and return its money");
     reject.Add("id", withdrawalId, "the withdrawal's id").Required();
     line.Footer("Options go before the subcommand: tilematch-server --database sqlite:PATH withdrawals list");
     if (std::optional<int> exit = line.Parse(argc, argv)) return *exit;
@@ -155,7 +167,8 @@ int main(int argc, char** argv) {
         std::cerr << store.ErrorMessage() << "\n";
         return 1;
     }
-    if (!withdrawals.Chosen()) return Serve(*store.Value(), listen, settingsFile, economyFile, tlsCert, tlsKey);
+    if (!withdrawals.Chosen())
+        return Serve(*store.Value(), listen, settingsFile, economyFile, tlsCert, tlsKey);
 
     WithdrawalDesk desk(*store.Value());
     if (list.Chosen()) return ListWithdrawals(desk);
@@ -164,6 +177,7 @@ int main(int argc, char** argv) {
         std::cerr << done.ErrorMessage() << "\n";
         return 1;
     }
-    std::cout << "withdrawal " << withdrawalId << (markPaid.Chosen() ? " is paid\n" : " is rejected, its money returned\n");
+    std::cout << "withdrawal " << withdrawalId
+              << (markPaid.Chosen() ? " is paid\n" : " is rejected, its money returned\n");
     return 0;
 }

@@ -28,7 +28,8 @@ TEST(SealedBodyTest, TwoSealsOfOneTextDiffer) {
 }
 
 TEST(SealedBodyTest, EveryFlippedBitAndAnotherKeyFailToOpen) {
-    const engine::Bytes wire = engine::Base64::Decode(SealedBody::Seal(TestKey(), R"({"a":1})").Value()).Value();
+    const engine::Bytes wire =
+        engine::Base64::Decode(SealedBody::Seal(TestKey(), R"({"a":1})").Value()).Value();
     for (std::size_t i = 0; i < wire.size(); ++i) {
         engine::Bytes damaged = wire;
         damaged[i] ^= 0x80;

@@ -11,7 +11,9 @@
 namespace {
 
 // The sealed form of `text`, opened up so that a case can damage one part of it.
-engine::Bytes WireOf(const std::string& text) { return engine::Base64::Decode(TestServer::Seal(text)).Value(); }
+engine::Bytes WireOf(const std::string& text) {
+    return engine::Base64::Decode(TestServer::Seal(text)).Value();
+}
 
 std::string Flip(const std::string& text, std::size_t byteFromStart, bool fromEnd) {
     engine::Bytes wire = WireOf(text);
@@ -29,7 +31,8 @@ std::string SealedWithKey(const std::string& text, const engine::Bytes& key) {
 }
 
 // A valid gonext body with one field replaced (or, with a null value, taken out).
-std::string GonextWith(const nlohmann::ordered_json& base, const char* key, const nlohmann::ordered_json& value) {
+std::string GonextWith(const nlohmann::ordered_json& base, const char* key,
+                       const nlohmann::ordered_json& value) {
     nlohmann::ordered_json fields = base;
     if (value.is_null())
         fields.erase(key);

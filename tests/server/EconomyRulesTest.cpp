@@ -8,7 +8,8 @@
 TEST(EconomyRulesTest, TheShippedEconomyReadsAndItsFileIsTheOneCompiledIn) {
     engine::Result<EconomyRules> shipped = EconomyRules::Default();
     ASSERT_TRUE(shipped.Ok()) << shipped.ErrorMessage();
-    engine::Result<EconomyRules> file = EconomyRules::Load(std::filesystem::path(TEST_SOURCE_DIR) / "../server/economy.json");
+    engine::Result<EconomyRules> file =
+        EconomyRules::Load(std::filesystem::path(TEST_SOURCE_DIR) / "../server/economy.json");
     ASSERT_TRUE(file.Ok()) << file.ErrorMessage();
     EXPECT_EQ(file.Value().OfferFor(2), shipped.Value().OfferFor(2));
     EXPECT_EQ(shipped.Value().Withdrawal.Threshold, 2000);
@@ -57,13 +58,13 @@ TEST_P(BadEconomies, AreRefusedWithAReason) {
 
 INSTANTIATE_TEST_SUITE_P(
     EconomyRulesTest, BadEconomies,
-    ::testing::Values(BadEconomy{"MissingKey", "\"LevelCost\": 1,", ""},
-                      BadEconomy{"TextForNumber", "\"Max\": 3", "\"Max\": \"3\""},
-                      BadEconomy{"NoRegeneration", "\"RegenerateMilliseconds\": 60000", "\"RegenerateMilliseconds\": 0"},
-                      BadEconomy{"FreeLevels", "\"LevelCost\": 1", "\"LevelCost\": 0"},
-                      BadEconomy{"UnknownRewardType", "\"Type\": 2, \"Amount\": 1200", "\"Type\": 7, \"Amount\": 1200"},
-                      BadEconomy{"EveryZero", "\"Every\": 2", "\"Every\": 0"},
-                      BadEconomy{"WithdrawalAboveThreshold", "\"Amount\": 2000}", "\"Amount\": 2500}"},
-                      BadEconomy{"ZeroWeight", "\"Weight\": 1}", "\"Weight\": 0}"},
-                      BadEconomy{"NotJson", "{", "{{"}),
+    ::testing::Values(
+        BadEconomy{"MissingKey", "\"LevelCost\": 1,", ""},
+        BadEconomy{"TextForNumber", "\"Max\": 3", "\"Max\": \"3\""},
+        BadEconomy{"NoRegeneration", "\"RegenerateMilliseconds\": 60000", "\"RegenerateMilliseconds\": 0"},
+        BadEconomy{"FreeLevels", "\"LevelCost\": 1", "\"LevelCost\": 0"},
+        BadEconomy{"UnknownRewardType", "\"Type\": 2, \"Amount\": 1200", "\"Type\": 7, \"Amount\": 1200"},
+        BadEconomy{"EveryZero", "\"Every\": 2", "\"Every\": 0"},
+        BadEconomy{"WithdrawalAboveThreshold", "\"Amount\": 2000}", "\"Amount\": 2500}"},
+        BadEconomy{"ZeroWeight", "\"Weight\": 1}", "\"Weight\": 0}"}, BadEconomy{"NotJson", "{", "{{"}),
     [](const testing::TestParamInfo<BadEconomy>& row) { return std::string(row.param.name); });

@@ -29,7 +29,8 @@ TEST(EmbeddedServerTest, ServesBothBaseAddressesOnLoopbackWithItsDatabaseInTheDa
     fields[GameFields::Ts] = seconds * 1000;
     fields[GameFields::Cc] = "US";
     const std::string body =
-        SealedBody::Seal(SealedBody::KeyFromHex(keyHex).Value(), engine::JsonRecords::ToJsonText(fields)).Value();
+        SealedBody::Seal(SealedBody::KeyFromHex(keyHex).Value(), engine::JsonRecords::ToJsonText(fields))
+            .Value();
     auto registered = client.Post(std::string(GamePaths::Regist), body, "");
     ASSERT_TRUE(registered);
     EXPECT_EQ(registered->status, 200) << registered->body;

@@ -32,9 +32,26 @@ TEST(GameServerTest, RegisterAnswersTheWholeAccountRecordWithAnIdAndA256BitToken
 
     std::set<std::string> keys;
     for (const auto& [key, value] : json.items()) keys.insert(key);
-    const std::set<std::string> expected = {"Level", "Usd", "Strength", "Strength_", "Milliseconds", "Milliseconds_",
-                                            "DailyADStrength", "AdvStrength", "GCount", "Dayth", "Days", "LvRwd", "N1",
-                                            "NowTime", "SId", "SThis", "SAmount", "SType", "SMultiple", "SIndex",
+    const std::set<std::string> expected = {"Level",
+                                            "Usd",
+                                            "Strength",
+                                            "Strength_",
+                                            "Milliseconds",
+                                            "Milliseconds_",
+                                            "DailyADStrength",
+                                            "AdvStrength",
+                                            "GCount",
+                                            "Dayth",
+                                            "Days",
+                                            "LvRwd",
+                                            "N1",
+                                            "NowTime",
+                                            "SId",
+                                            "SThis",
+                                            "SAmount",
+                                            "SType",
+                                            "SMultiple",
+                                            "SIndex",
                                             "Token"};
     EXPECT_EQ(keys, expected);
     std::set<std::string> offerKeys;
@@ -215,7 +232,8 @@ TEST(GameServerTest, ARepeatedPassAnswersTheNextOfferAgainAndPaysNothing) {
     EXPECT_EQ(AccountUsd(server, token), 1200);
     EXPECT_EQ(server.Login(token)["Level"], 3);
     EXPECT_EQ(server.PassMission(token, 1).status, 409);
-    // A late repeat that arrives after the next level started still pays nothing and leaves that level started.
+    // A late repeat that arrives after the next level started still pays nothing and leaves that level
+    // started.
     ASSERT_EQ(server.CostStrength(token, 3).status, 200);
     EXPECT_EQ(server.PassMission(token, 2).status, 200);
     EXPECT_EQ(AccountUsd(server, token), 1200);
@@ -300,7 +318,8 @@ TEST_F(FundedAccount, FiftyParallelDuplicateWithdrawalsPayExactlyOnce) {
     for (int i = 0; i < 50; ++i)
         threads.emplace_back([&] {
             TestReply reply = server.Withdraw(token, 0);
-            if (reply.status == 200 && reply.Json() == nlohmann::json({{"Usd", 400}, {"GCount", 1}})) ++answered;
+            if (reply.status == 200 && reply.Json() == nlohmann::json({{"Usd", 400}, {"GCount", 1}}))
+                ++answered;
         });
     for (auto& thread : threads) thread.join();
     EXPECT_EQ(answered, 50);
@@ -455,7 +474,9 @@ INSTANTIATE_TEST_SUITE_P(GameServerTest, TsWindow,
                                            TsCase{"TenMinutesAhead", 600000, 200},
                                            TsCase{"Stale", -600001, 401}, TsCase{"Future", 600001, 401},
                                            TsCase{"Zero", -TestServer::Start, 401}),
-                         [](const testing::TestParamInfo<TsCase>& row) { return std::string(row.param.name); });
+                         [](const testing::TestParamInfo<TsCase>& row) {
+                             return std::string(row.param.name);
+                         });
 
 TEST(GameServerTest, AnUnknownTokenIsRefused) {
     TestServer server;
@@ -473,7 +494,8 @@ TEST(GameServerTest, AnUnknownTokenIsRefused) {
 TEST(GameServerTest, RequestsBeyondTheRateLimitsAreAnswered429) {
     TestServer perAccount(TestServer::Economy(100000, 3));
     const std::string token = perAccount.Register();
-    for (int i = 0; i < 3; ++i) EXPECT_EQ(perAccount.Post(GamePaths::QueryStrength, perAccount.Fields(token)).status, 200);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(perAccount.Post(GamePaths::QueryStrength, perAccount.Fields(token)).status, 200);
     EXPECT_EQ(perAccount.Post(GamePaths::QueryStrength, perAccount.Fields(token)).status, 429);
     perAccount.clock.Advance(1000);
     EXPECT_EQ(perAccount.Post(GamePaths::QueryStrength, perAccount.Fields(token)).status, 200);

@@ -28,7 +28,8 @@ void WriteSelfSigned(const std::filesystem::path& certificate, const std::filesy
     X509_gmtime_adj(X509_getm_notAfter(cert), 3600);
     X509_set_pubkey(cert, key);
     X509_NAME* name = X509_get_subject_name(cert);
-    X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>("127.0.0.1"), -1, -1, 0);
+    X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>("127.0.0.1"),
+                               -1, -1, 0);
     X509_set_issuer_name(cert, name);
     X509_EXTENSION* san = X509V3_EXT_conf_nid(nullptr, nullptr, NID_subject_alt_name, "IP:127.0.0.1");
     X509_add_ext(cert, san, -1);
@@ -76,8 +77,9 @@ TEST(GameServerTlsTest, ACertificateThatDoesNotLoadIsAnError) {
     ManualClock clock(TestServer::Start);
     auto store = SqliteGameStore::Open(folder.Path() / "server.db").Value();
     GameService service(*store, EconomyRules::Parse(TestServer::Economy()).Value(), TestServer::Key(), clock);
-    auto server = GameServer::Start(service, "127.0.0.1", 0,
-                                    GameServer::Tls{folder.Path() / "missing.pem", folder.Path() / "missing-key.pem"});
+    auto server =
+        GameServer::Start(service, "127.0.0.1", 0,
+                          GameServer::Tls{folder.Path() / "missing.pem", folder.Path() / "missing-key.pem"});
     ASSERT_FALSE(server.Ok());
     EXPECT_NE(server.ErrorMessage().find("missing.pem"), std::string::npos);
 }

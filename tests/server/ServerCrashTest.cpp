@@ -39,8 +39,9 @@ constexpr const char* CrashEconomy = R"({
 class ServerProcess {
 public:
     explicit ServerProcess(const std::filesystem::path& folder)
-        : program({"--listen", "127.0.0.1:0", "--database", "sqlite:" + (folder / "server.db").string(), "--settings",
-                   (folder / "settings.json").string(), "--economy", (folder / "economy.json").string()},
+        : program({"--listen", "127.0.0.1:0", "--database", "sqlite:" + (folder / "server.db").string(),
+                   "--settings", (folder / "settings.json").string(), "--economy",
+                   (folder / "economy.json").string()},
                   folder / "server.log") {
         // The program's first line names the port it listens on.
         const std::string line = program.ReadLine();
@@ -56,7 +57,8 @@ public:
 };
 
 std::int64_t NowMilliseconds() {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::system_clock::now().time_since_epoch())
         .count();
 }
 
@@ -67,9 +69,9 @@ struct CrashReply {
 
 CrashReply PostSealed(httplib::Client& client, std::string_view path, nlohmann::ordered_json fields) {
     fields[GameFields::Ts] = NowMilliseconds();
-    const std::string body = SealedBody::Seal(SealedBody::KeyFromHex(CrashKeyHex).Value(),
-                                              engine::JsonRecords::ToJsonText(fields))
-                                 .Value();
+    const std::string body =
+        SealedBody::Seal(SealedBody::KeyFromHex(CrashKeyHex).Value(), engine::JsonRecords::ToJsonText(fields))
+            .Value();
     auto result = client.Post(std::string(path), body, "");
     if (!result) return {};
     auto json = engine::JsonRecords::Parse(result->body);
@@ -176,6 +178,7 @@ TEST(ServerCrashTest, EveryAcknowledgedWithdrawalSurvivesAKillOnceWithConsistent
         std::multiset<int> expected;
         for (int g = 0; g < counters[id]; ++g) expected.insert(g);
         EXPECT_EQ(stored[id], expected) << "account " << id;
-        for (int g : acknowledged[id]) EXPECT_EQ(stored[id].count(g), 1u) << "account " << id << " counter " << g;
+        for (int g : acknowledged[id])
+            EXPECT_EQ(stored[id].count(g), 1u) << "account " << id << " counter " << g;
     }
 }

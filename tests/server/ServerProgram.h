@@ -30,8 +30,8 @@ public:
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
         posix_spawn_file_actions_addclose(&actions, out[0]);
-        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errorLog.c_str(), O_WRONLY | O_CREAT | O_APPEND,
-                                         0644);
+        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errorLog.c_str(),
+                                         O_WRONLY | O_CREAT | O_APPEND, 0644);
         arguments.insert(arguments.begin(), TILEMATCH_SERVER_PROGRAM);
         std::vector<char*> argv;
         for (auto& argument : arguments) argv.push_back(argument.data());
@@ -61,7 +61,8 @@ public:
         Finished finished;
         char buffer[4096];
         ssize_t got;
-        while ((got = read(output, buffer, sizeof buffer)) > 0) finished.output.append(buffer, static_cast<std::size_t>(got));
+        while ((got = read(output, buffer, sizeof buffer)) > 0)
+            finished.output.append(buffer, static_cast<std::size_t>(got));
         int status = 0;
         waitpid(pid, &status, 0);
         pid = 0;

@@ -3,7 +3,8 @@
 #include <gtest/gtest.h>
 
 TEST(ServerSettingsTest, ReadsTheBodyKeyOfTheGamesOwnSettingsFile) {
-    auto key = ServerSettings::LoadBodyKey(std::filesystem::path(TEST_SOURCE_DIR) / "../content/settings.json");
+    auto key =
+        ServerSettings::LoadBodyKey(std::filesystem::path(TEST_SOURCE_DIR) / "../content/settings.json");
     ASSERT_TRUE(key.Ok()) << key.ErrorMessage();
     EXPECT_EQ(key.Value().size(), 32u);
 }

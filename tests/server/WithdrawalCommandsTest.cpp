@@ -6,7 +6,8 @@
 namespace {
 
 ServerProgram::Finished RunWithdrawals(const TestServer& server, std::vector<std::string> command) {
-    std::vector<std::string> arguments = {"--database", "sqlite:" + server.DatabaseFile().string(), "withdrawals"};
+    std::vector<std::string> arguments = {"--database", "sqlite:" + server.DatabaseFile().string(),
+                                          "withdrawals"};
     arguments.insert(arguments.end(), command.begin(), command.end());
     ServerProgram program(arguments, server.folder.Path() / "commands.log");
     return program.Wait();
@@ -23,9 +24,10 @@ TEST(WithdrawalCommandsTest, TheOperatorListsRejectsAndMarksWithdrawalsPaidWhile
 
     ServerProgram::Finished listed = RunWithdrawals(server, {"list"});
     EXPECT_EQ(listed.exitCode, 0);
-    EXPECT_NE(listed.output.find("1\t1\t2000\tpending\t2027-01-15T08:00:20Z\t\tDE89370400440532013000\tAda Player\t"
-                                 "ada@example.com"),
-              std::string::npos)
+    EXPECT_NE(
+        listed.output.find("1\t1\t2000\tpending\t2027-01-15T08:00:20Z\t\tDE89370400440532013000\tAda Player\t"
+                           "ada@example.com"),
+        std::string::npos)
         << listed.output;
 
     ServerProgram::Finished rejected = RunWithdrawals(server, {"reject", "1"});

@@ -40,9 +40,9 @@ void MainLoop::RunFrame() {
 
 namespace {
 
-// Half a second of frames that showed nothing new. Whatever changes the picture without an event (a
+// A tenth of a second of frames that showed nothing new. Whatever changes the picture without an event (a
 // tween, a timer, a reply) is then seen within a rest frame, which no one notices; input wakes at once.
-constexpr int FramesBeforeRest = 30;
+constexpr int FramesBeforeRest = 6;
 constexpr double RestFrameSeconds = 1.0 / 20;
 
 void SleepFor(double seconds) {

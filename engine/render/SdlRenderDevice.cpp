@@ -153,8 +153,12 @@ Result<std::unique_ptr<SdlRenderDevice>> SdlRenderDevice::ForWindow(SDL_Window* 
             renderer = nullptr;
         }
     }
-    if (!renderer)
+    if (!renderer) {
+        // The software renderer draws into the window's surface, which SDL would otherwise present through
+        // an OpenGL texture of its own.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+    }
     if (!renderer) return Error{"Cannot create a renderer for the window: " + SdlError()};
     SDL_RendererInfo info;
     if (SDL_GetRendererInfo(renderer, &info) == 0) Log::Info(std::string("Renderer: ") + info.name);

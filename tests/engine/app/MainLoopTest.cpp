@@ -103,12 +103,12 @@ TEST(MainLoopTest, APictureAtRestIsDrawnAtTheRestRateUntilItChanges) {
 
     loop.Run();
 
-    // Frames 2 to 31 showed nothing new; from the 31st the loop waits for events between frames, until
-    // frame 40 changes the picture, and again from frame 70.
+    // Frames 2 to 7 showed nothing new; from the 7th the loop waits for events between frames, until
+    // frame 40 changes the picture, and again from frame 46.
     ASSERT_FALSE(backend.waits.empty());
-    EXPECT_EQ(backend.waits.front().first, 31);
+    EXPECT_EQ(backend.waits.front().first, 7);
     EXPECT_NEAR(backend.waits.front().second, 1.0 / 20, 1e-9) << "the fake clock stands still";
-    for (const auto& [frame, seconds] : backend.waits) EXPECT_TRUE(frame < 40 || frame >= 70) << frame;
+    for (const auto& [frame, seconds] : backend.waits) EXPECT_TRUE(frame < 40 || frame >= 46) << frame;
     EXPECT_EQ(backend.waits.back().first, 80);
 }
 

@@ -3,7 +3,9 @@
 #include <httplib.h>
 #include <sys/socket.h>
 
+#include <atomic>
 #include <chrono>
+#include <memory>
 #include <string_view>
 #include <thread>
 
@@ -67,9 +69,17 @@ engine::Result<std::unique_ptr<GameServer>> GameServer::Start(GameService& servi
     // the connections it drops fail without a reply. Listening again only enlarges the queue.
     if (listening >= 0 && ::listen(listening, SOMAXCONN) != 0)
         return engine::Error{"cannot listen on " + host + ":" + std::to_string(port)};
-    server->listener = std::thread([raw = server->http.get()] { raw->listen_after_bind(); });
+    auto ended = std::make_shared<std::atomic<bool>>(false);
+    server->listener = std::thread([raw = server->http.get(), ended] {
+        raw->listen_after_bind();
+        *ended = true;
+    });
     // A stop before the loop runs would be lost and leave the thread listening for ever.
-    while (!server->http->is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    while (!server->http->is_running() && !*ended) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    if (*ended) {
+        server->listener.join();
+        return engine::Error{"cannot serve on " + host + ":" + std::to_string(port)};
+    }
     return server;
 }
 

@@ -7,6 +7,7 @@
 #include <thread>
 #include <vector>
 
+#include "engine/log/Log.h"
 #include "server/AccountToken.h"
 #include "server/WithdrawalDesk.h"
 #include "tests/server/TestServer.h"
@@ -504,4 +505,26 @@ TEST(GameServerTest, RequestsBeyondTheRateLimitsAreAnswered429) {
     perAddress.Register();
     perAddress.Register();
     EXPECT_EQ(perAddress.PostRaw(GamePaths::Login, "AAAA").status, 429);
+}
+
+TEST_F(FundedAccount, TheLogNeverHoldsATokenABodyOrAPayoutAccount) {
+    engine::LogCapture log;
+    ASSERT_EQ(server.Withdraw(token, 0).status, 200);
+    ASSERT_EQ(server.Withdraw(token, 0).status, 200);
+    EXPECT_EQ(server.Withdraw(token, 7).status, 409);
+    auto fields = server.Fields(token);
+    fields[GameFields::RewardId] = "DE89370400440532013000";
+    const std::string body = TestServer::Seal(engine::JsonRecords::ToJsonText(fields));
+    EXPECT_EQ(server.PostRaw(GamePaths::CostStrength, body).status, 400);
+    EXPECT_EQ(server.PostRaw(GamePaths::CostStrength, "garbage " + token).status, 400);
+    const std::string secondToken = server.Register();
+    EXPECT_EQ(server.Post(GamePaths::Login, server.Fields(secondToken + "0")).status, 401);
+
+    EXPECT_TRUE(log.Contains("/pavo/goods/20 200"));
+    EXPECT_TRUE(log.Contains("withdrawal 1 of 2000 cents for account 1 is pending"));
+    for (const auto& entry : log.Entries()) {
+        for (const std::string& secret : {token, secondToken, std::string("DE89370400440532013000"),
+                                          std::string("ada@example.com"), std::string("Ada Player"), body})
+            EXPECT_EQ(entry.text.find(secret), std::string::npos) << entry.text;
+    }
 }

@@ -6,9 +6,12 @@
 #include "engine/app/AppOptions.h"
 #include "engine/app/Application.h"
 #include "engine/audio/AudioDevice.h"
+#include "engine/json/JsonRecords.h"
 #include "engine/storage/DataDirectory.h"
 #include "engine/storage/MemoryStore.h"
 #include "engine/storage/SqliteStore.h"
+#include "engine/time/Time.h"
+#include "game/app/BuildInfo.h"
 #include "game/app/GameSettings.h"
 #include "game/audio/SoundController.h"
 #include "game/board/BoardBot.h"
@@ -16,12 +19,22 @@
 #include "game/board/ShowState.h"
 #include "game/data/PlayerData.h"
 #include "game/data/StoredData.h"
+#include "game/debug/Dbg.h"
 #include "game/localization/Language.h"
 #include "game/localization/LanguageData.h"
 #include "game/net/Utils.h"
+#include "game/platform/AdController.h"
+#include "game/platform/AdReason.h"
+#include "game/platform/CrossAndroid.h"
+#include "game/platform/DesktopAdOverlay.h"
+#include "game/platform/EventData.h"
+#include "game/platform/PlatformController.h"
+#include "game/resources/AssetBundle.h"
 #include "game/resources/AssetBundleManager.h"
 #include "game/resources/GameScene.h"
+#include "game/resources/PackageResource.h"
 #include "game/resources/ResourceManager.h"
+#include "game/resources/TextAsset.h"
 #include "game/ui/UIConstant.h"
 #include "game/ui/UIManager.h"
 #include "game/ui/UITipsManager.h"
@@ -30,6 +43,8 @@
 namespace {
 constexpr const char* AppName = "tilematch";
 constexpr const char* StoreFile = "settings.db";
+constexpr const char* EventsFile = "analytics.jsonl";
+constexpr const char* AdOverlayTemplate = "DesktopAdOverlay";
 // Bundles that are still loading after this long (a file system that hangs) end the boot too.
 constexpr std::chrono::seconds BundleTimeout{30};
 }  // namespace
@@ -40,6 +55,7 @@ GameBoot::GameBoot(const engine::AppOptions& appOptions_, Options options_)
 GameBoot::~GameBoot() {
     bot.reset();
     app.reset();
+    CrossPlatform::CrossAndroid::SetLayer(nullptr);
     GameScene::Set(nullptr);
     StoredData::SetStore(nullptr);
 }
@@ -72,6 +88,8 @@ engine::Result<void> GameBoot::Prepare() {
         return engine::Error{"--level must be 1 to " + std::to_string(MaxLevel) + ", not " +
                              std::to_string(*options.level)};
     if (options.last && !options.autoplay) return engine::Error{"--last is for --autoplay"};
+    if (!options.showAd.empty() && options.showAd != "rewarded" && options.showAd != "interstitial")
+        return engine::Error{"--show-ad must be rewarded or interstitial, not " + options.showAd};
 
     engine::Result<GameSettings> settings = GameSettings::Load(options.settingsFile);
     if (!settings) return engine::Error{settings.ErrorMessage()};
@@ -107,6 +125,8 @@ engine::Result<void> GameBoot::Prepare() {
     CoreUtils::Utils::AESKey = settings.Value().ResourceKey;
     LanguageData::SetDeviceLocale(options.locale);
     LanguageData::LoadLanguageInfo();
+    EventData::LoadEventInfo();
+    StartPlatform(folder.Value());
 
     // A headless run's sounds end with the game time it steps, not with the wall clock.
     if (appOptions.Headless())
@@ -128,7 +148,51 @@ engine::Result<void> GameBoot::WaitForBundles() {
     return AssetBundleManager::Instance().RunUntilInited(app->Loop(), appOptions.Headless(), BundleTimeout);
 }
 
+// The desktop stands in for the phone's Android layer; the bridge is told it is ready at once, so the
+// attribution status and the first ads come while the bundles load.
+void GameBoot::StartPlatform(const std::filesystem::path& dataFolder) {
+    DesktopAndroidLayer::Settings platform;
+    platform.ads = options.ads;
+    platform.playerKind = options.playerKind;
+    platform.locale = DesktopAndroidLayer::LocaleOfEnvironment(options.locale);
+    auto buildText = ResourceManager::LoadResource<TextAsset>(BuildInfo::ResourcePath, false, false);
+    engine::Result<BuildInfo> build =
+        buildText ? engine::JsonRecords::ParseRecord<BuildInfo>(buildText->Text)
+                  : engine::Result<BuildInfo>(engine::Error{"the package has no build record"});
+    if (build)
+        platform.versionName = build.Value().GameVersion;
+    else
+        Dbg::LogError("BuildInfo: " + build.ErrorMessage() + "; the version name is empty");
+    platform.eventsFile = dataFolder / EventsFile;
+    platform.makeOverlay = []() -> DesktopAdOverlay* {
+        AssetBundle* bundle = AssetBundleManager::Instance().WindowBundle();
+        const engine::Node* source = bundle ? bundle->LoadAsset(AdOverlayTemplate) : nullptr;
+        if (!source) return nullptr;
+        engine::Node* copy = GameScene::AdoptRoot(PackageResource<engine::Node>::CopyTree(*source));
+        return copy->GetComponent<DesktopAdOverlay>();
+    };
+    PlatformController::SetFallbacks(platform.versionName, platform.locale);
+    androidLayer = std::make_unique<DesktopAndroidLayer>(app->Loop().Messages(), std::move(platform));
+    app->Loop().AddFrameService([this] { androidLayer->Poll(); });
+    CrossPlatform::CrossAndroid::SetLayer(androidLayer.get());
+    PlatformController::Init();
+}
+
+void GameBoot::ShowAdWhenReady() {
+    // Each readiness question is logged, so it is asked twice a second rather than every frame.
+    if (engine::Time::FrameCount() % 30 != 0) return;
+    if (options.showAd == "rewarded" && AdController::IsRewardedAdReady()) {
+        AdController::ShowRewardedAd([] { Dbg::Log("--show-ad: the reward was earned"); },
+                                     AdReason::watch_video_get_prop);
+        options.showAd.clear();
+    } else if (options.showAd == "interstitial" && AdController::IsInterstitialAdReady()) {
+        AdController::ShowInterstitialAd();
+        options.showAd.clear();
+    }
+}
+
 void GameBoot::Frame() {
+    if (!options.showAd.empty() && opened) ShowAdWhenReady();
     if (bot) {
         bot->Frame();
         if (bot->Finished()) app->Loop().RequestQuit();

@@ -11,6 +11,7 @@
 #include "engine/core/Result.h"
 #include "engine/net/HttpClient.h"
 #include "engine/storage/KeyValueStore.h"
+#include "game/platform/DesktopAndroidLayer.h"
 
 namespace engine {
 class AppOptions;
@@ -33,6 +34,11 @@ public:
         // The bot plays from the current level to `last` (the current level alone without it).
         bool autoplay = false;
         std::optional<int> last;
+        // How the desktop layer plays ads, and the player kind its attribution status reports.
+        DesktopAndroidLayer::Ads ads = DesktopAndroidLayer::Ads::Real;
+        std::int32_t playerKind = 0;
+        // "rewarded" or "interstitial": shown over the board as soon as one is ready, to look at it.
+        std::string showAd;
     };
 
     GameBoot(const engine::AppOptions& appOptions, Options options);
@@ -48,6 +54,8 @@ private:
     engine::Result<void> WaitForBundles();
     void Frame();
     void OpenFirstWindow();
+    void StartPlatform(const std::filesystem::path& dataFolder);
+    void ShowAdWhenReady();
 
     const engine::AppOptions& appOptions;
     Options options;
@@ -57,6 +65,8 @@ private:
     std::string storeTip;
     // Outlives the loop that polls it.
     engine::HttpClient client;
+    // Outlives the application, whose bridge calls it until the scene goes.
+    std::unique_ptr<DesktopAndroidLayer> androidLayer;
     std::unique_ptr<engine::Application> app;
     std::unique_ptr<BoardBot> bot;
     UIManager* manager = nullptr;

@@ -8,6 +8,7 @@
 
 #include "engine/app/AppOptions.h"
 #include "game/app/GameBoot.h"
+#include "game/platform/DesktopAndroidLayer.h"
 
 int main(int argc, char** argv) {
     engine::AppOptions appOptions("The tile-match game.");
@@ -27,7 +28,22 @@ int main(int argc, char** argv) {
     cli.AddFlag("--autoplay", options.autoplay, "A bot plays the level through the screen");
     const engine::CommandLine::Option lastOption =
         cli.Add("--last", last, "With --autoplay: play on up to this level");
+    std::string ads = "real";
+    cli.Add("--ads", ads,
+            "Ads on this computer: none (never ready), instant (watched within a frame) or real")
+        .Check([](const std::string& value) {
+            return DesktopAndroidLayer::ParseAds(value) ? std::string() : "must be none, instant or real";
+        });
+    std::string playerKind = "paid";
+    cli.Add("--player-kind", playerKind, "The attribution status sent at start: organic or paid")
+        .Check([](const std::string& value) {
+            return DesktopAndroidLayer::ParsePlayerKind(value) ? std::string() : "must be organic or paid";
+        });
+    cli.Add("--show-ad", options.showAd,
+            "Shows a rewarded or interstitial ad over the board once one is ready");
     if (std::optional<int> exit = appOptions.Parse(argc, argv)) return *exit;
+    options.ads = *DesktopAndroidLayer::ParseAds(ads);
+    options.playerKind = *DesktopAndroidLayer::ParsePlayerKind(playerKind);
     if (levelOption.Given()) options.level = level;
     if (lastOption.Given()) options.last = last;
 

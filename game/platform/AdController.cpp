@@ -1,14 +1,17 @@
 #include "game/platform/AdController.h"
 
-#include "engine/json/Json.h"
 #include "game/platform/AnalysisController.h"
 #include "game/platform/CrossAndroid.h"
 
 using CrossPlatform::CrossAndroid;
 
-void AdController::SetUserIdentifier(const std::string& userId) { CrossAndroid::Instance().SetUserIdentifier(userId); }
+void AdController::SetUserIdentifier(const std::string& userId) {
+    CrossAndroid::Instance().SetUserIdentifier(userId);
+}
 
-bool AdController::IsRewardedAdReady() { return CrossAndroid::Instance().IsRewardedAdReady(); }
+bool AdController::IsRewardedAdReady() {
+    return CrossAndroid::Instance().IsRewardedAdReady();
+}
 
 void AdController::ShowRewardedAd(std::function<void()> watchCompletedAction, const std::string& reason) {
     if (!IsRewardedAdReady()) return;
@@ -18,11 +21,17 @@ void AdController::ShowRewardedAd(std::function<void()> watchCompletedAction, co
     CrossAndroid::Instance().ShowRewardedAd();
 }
 
-bool AdController::IsInterstitialAdReady() { return CrossAndroid::Instance().IsInterstitialAdReady(); }
+bool AdController::IsInterstitialAdReady() {
+    return CrossAndroid::Instance().IsInterstitialAdReady();
+}
 
-void AdController::ShowInterstitialAd() { ShowInterstitialAd(nullptr, ""); }
+void AdController::ShowInterstitialAd() {
+    ShowInterstitialAd(nullptr, "");
+}
 
-void AdController::ShowInterstitialAd(const std::string& reason) { ShowInterstitialAd(nullptr, reason); }
+void AdController::ShowInterstitialAd(const std::string& reason) {
+    ShowInterstitialAd(nullptr, reason);
+}
 
 void AdController::ShowInterstitialAd(std::function<void()> callback, const std::string& reason) {
     if (!IsInterstitialAdReady()) return;
@@ -32,20 +41,28 @@ void AdController::ShowInterstitialAd(std::function<void()> callback, const std:
     CrossAndroid::Instance().ShowInterstitialAd();
 }
 
-void AdController::ShowBannerAd() { CrossAndroid::Instance().ShowBannerAd(); }
+void AdController::ShowBannerAd() {
+    CrossAndroid::Instance().ShowBannerAd();
+}
 
-bool AdController::IsNativeAdReady() { return CrossAndroid::Instance().IsNativeAdReady(); }
+bool AdController::IsNativeAdReady() {
+    return CrossAndroid::Instance().IsNativeAdReady();
+}
 
-bool AdController::IsNativeAdPlaying() { return CrossAndroid::Instance().IsNativeAdPlaying(); }
+bool AdController::IsNativeAdPlaying() {
+    return CrossAndroid::Instance().IsNativeAdPlaying();
+}
 
-void AdController::HideNativeAd() { CrossAndroid::Instance().HideNativeAd(); }
+void AdController::HideNativeAd() {
+    CrossAndroid::Instance().HideNativeAd();
+}
 
 void AdController::InitNativeAd(const std::string& nativeAdConfig) {
     CrossAndroid::Instance().InitNativeAd(nativeAdConfig);
 }
 
 void AdController::ShowNativeAd(const NativeAdDisplayConfig& nativeAdRect) {
-    CrossAndroid::Instance().ShowNativeAd(nlohmann::json(nativeAdRect).dump());
+    CrossAndroid::Instance().ShowNativeAd(nativeAdRect.ToJson());
 }
 
 void AdController::OnBannerAdLoadState(bool loadState) {
@@ -75,7 +92,8 @@ void AdController::OnInterstitialAdHidden() {
 }
 
 void AdController::OnRewardedAdDisplay() {
-    AnalysisController::TraceEvent("ad_video", AnalysisController::EventDictionary{{"placement", watchVideoReason}});
+    AnalysisController::TraceEvent("ad_video",
+                                   AnalysisController::EventDictionary{{"placement", watchVideoReason}});
     caseAdPauseApp = true;
     AnalysisController::TraceAdjustEvent("ad_video");
 }

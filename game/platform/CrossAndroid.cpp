@@ -60,9 +60,8 @@ void CrossAndroid::Init() {
     inited = found.Value();
 }
 
-engine::Result<AndroidLayer::Answer> CrossAndroid::Guarded(const std::string& method,
-                                                           const std::vector<AndroidLayer::Argument>& arguments,
-                                                           Returns returns) {
+engine::Result<AndroidLayer::Answer> CrossAndroid::Guarded(
+    const std::string& method, const std::vector<AndroidLayer::Argument>& arguments, Returns returns) {
     if (!inited || !layer) return engine::Error{"no Android activity"};
     engine::Result<AndroidLayer::Answer> answer = layer->Call(method, arguments, returns);
     if (!answer) Dbg::LogError("CrossAndroid " + method + ": " + answer.ErrorMessage());
@@ -76,9 +75,8 @@ bool CrossAndroid::GuardedQuery(const std::string& method) {
     return value && *value;
 }
 
-engine::Result<AndroidLayer::Answer> CrossAndroid::Unguarded(const std::string& method,
-                                                             const std::vector<AndroidLayer::Argument>& arguments,
-                                                             Returns returns) {
+engine::Result<AndroidLayer::Answer> CrossAndroid::Unguarded(
+    const std::string& method, const std::vector<AndroidLayer::Argument>& arguments, Returns returns) {
     if (!inited || !layer) {
         engine::Error error{"CrossAndroid " + method + ": no Android activity to answer"};
         if (reportedMissing.insert(method).second) Dbg::LogError(error.message);
@@ -148,7 +146,9 @@ bool CrossAndroid::IsNativeAdPlaying() {
     return GuardedQuery("isNativeAdPlaying");
 }
 
-void CrossAndroid::HideNativeAd() { (void)Guarded("hideNativeAd", {}, Returns::Nothing); }
+void CrossAndroid::HideNativeAd() {
+    (void)Guarded("hideNativeAd", {}, Returns::Nothing);
+}
 
 void CrossAndroid::LogEvent(const std::string& eventName, const std::string& jsonStr) {
     Dbg::Log("LogEvent:" + eventName + " jsonStr is " + jsonStr);
@@ -169,9 +169,13 @@ void CrossAndroid::StartVibrator(const std::vector<std::int64_t>& pattern, std::
     (void)Unguarded("startVibrator", {pattern, repeat}, Returns::Nothing);
 }
 
-engine::Result<std::string> CrossAndroid::GetLanguageAndCountry() { return TextQuery("getLanguageAndCountry"); }
+engine::Result<std::string> CrossAndroid::GetLanguageAndCountry() {
+    return TextQuery("getLanguageAndCountry");
+}
 
-engine::Result<std::string> CrossAndroid::GetVersionName() { return TextQuery("getVersionName"); }
+engine::Result<std::string> CrossAndroid::GetVersionName() {
+    return TextQuery("getVersionName");
+}
 
 bool CrossAndroid::IsLogin() {
     engine::Result<AndroidLayer::Answer> answer = Unguarded("isLogin", {}, Returns::Boolean);
@@ -180,7 +184,9 @@ bool CrossAndroid::IsLogin() {
     return value && *value;
 }
 
-void CrossAndroid::GameLogin() { (void)Unguarded("gameLogin", {}, Returns::Nothing); }
+void CrossAndroid::GameLogin() {
+    (void)Unguarded("gameLogin", {}, Returns::Nothing);
+}
 
 std::optional<bool> CrossAndroid::ParseBool(const std::string& text, const std::string& callback) {
     std::string lower = text;
@@ -198,7 +204,8 @@ void CrossAndroid::OnAppsFlyerReturnStatus(const std::string& status) {
     const char* end = status.data() + status.size();
     auto [stop, error] = std::from_chars(status.data(), end, userType);
     if (status.empty() || error != std::errc() || stop != end) {
-        Dbg::LogError("OnAppsFlyerReturnStatus: \"" + status + "\" is not a player kind; the player counts as " +
+        Dbg::LogError("OnAppsFlyerReturnStatus: \"" + status +
+                      "\" is not a player kind; the player counts as " +
                       "organic if no other status comes in time");
         return;
     }
@@ -254,16 +261,22 @@ void CrossAndroid::OnUserRewarded(const std::string&) {
     AdController::OnUserRewarded();
 }
 
-void CrossAndroid::OnNativeAdLoaded(const std::string&) { AdController::OnNativeAdLoaded(); }
+void CrossAndroid::OnNativeAdLoaded(const std::string&) {
+    AdController::OnNativeAdLoaded();
+}
 
-void CrossAndroid::LoginSuccess1(const std::string& returnCode) { idToken = returnCode; }
+void CrossAndroid::LoginSuccess1(const std::string& returnCode) {
+    idToken = returnCode;
+}
 
 void CrossAndroid::LoginSuccess2(const std::string& returnCode) {
     idToken += returnCode;
     PlatformController::LoginSuccess(idToken);
 }
 
-void CrossAndroid::LoginFail(const std::string&) { PlatformController::LoginFail(); }
+void CrossAndroid::LoginFail(const std::string&) {
+    PlatformController::LoginFail();
+}
 
 void CrossAndroid::Update() {
     if (!waitingForAttribution) return;

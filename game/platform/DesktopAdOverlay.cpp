@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/app/Screen.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/FieldVisitor.h"
 #include "engine/time/Time.h"
@@ -19,7 +20,7 @@ constexpr const char* EarlyCloseHintKey = "提前关闭没有奖励的提示";
 }  // namespace
 
 void DesktopAdOverlay::Fields(engine::FieldVisitor& v) {
-    v.Field("canvas", canvas);
+    v.Field("canvasScaler", canvasScaler);
     v.Field("gaVideo", gaVideo);
     v.Field("txtTitle", txtTitle);
     v.Field("txtCountdown", txtCountdown);
@@ -51,7 +52,9 @@ void DesktopAdOverlay::ShowVideo(VideoKind kind_, double seconds, std::function<
     ShowCountdown();
 }
 
-bool DesktopAdOverlay::IsVideoShowing() const { return gaVideo && gaVideo->ActiveSelf(); }
+bool DesktopAdOverlay::IsVideoShowing() const {
+    return gaVideo && gaVideo->ActiveSelf();
+}
 
 void DesktopAdOverlay::Update() {
     if (!IsVideoShowing() || watched) return;
@@ -59,7 +62,8 @@ void DesktopAdOverlay::Update() {
     if (remaining <= 0) {
         watched = true;
         if (txtCloseHint) txtCloseHint->GetNode()->SetActive(false);
-        if (txtCountdown) txtCountdown->SetKey(kind == VideoKind::Rewarded ? RewardedDoneKey : InterstitialDoneKey);
+        if (txtCountdown)
+            txtCountdown->SetKey(kind == VideoKind::Rewarded ? RewardedDoneKey : InterstitialDoneKey);
         if (onWatched) onWatched();
         return;
     }
@@ -90,12 +94,16 @@ void DesktopAdOverlay::ShowBanner() {
 
 void DesktopAdOverlay::ShowNativeAd(const NativeAdDisplayConfig& rect) {
     if (!gaNativeAd) return;
-    // Screen pixels from the centre, y up, are canvas units times the canvas's scale.
-    const float pixelsPerUnit = canvas && canvas->PixelsPerUnit() > 0 ? canvas->PixelsPerUnit() : 1.0f;
-    gaNativeAd->SetAnchoredPosition({static_cast<float>(rect.x) / pixelsPerUnit,
-                                     static_cast<float>(rect.y) / pixelsPerUnit});
-    gaNativeAd->SetSizeDelta({static_cast<float>(rect.width) / pixelsPerUnit,
-                              static_cast<float>(rect.height) / pixelsPerUnit});
+    // Screen pixels from the centre, y up, are canvas units times the canvas's scale, which is worked out
+    // here rather than read from the canvas: an overlay made this frame has not been laid out yet.
+    const engine::Vector2 screen{static_cast<float>(engine::Screen::Width()),
+                                 static_cast<float>(engine::Screen::Height())};
+    const float scale = canvasScaler ? canvasScaler->ScaleFactor(screen) : 1.0f;
+    const float pixelsPerUnit = scale > 0 ? scale : 1.0f;
+    gaNativeAd->SetAnchoredPosition(
+        {static_cast<float>(rect.x) / pixelsPerUnit, static_cast<float>(rect.y) / pixelsPerUnit});
+    gaNativeAd->SetSizeDelta(
+        {static_cast<float>(rect.width) / pixelsPerUnit, static_cast<float>(rect.height) / pixelsPerUnit});
     gaNativeAd->SetActive(true);
 }
 
@@ -103,4 +111,6 @@ void DesktopAdOverlay::HideNativeAd() {
     if (gaNativeAd) gaNativeAd->SetActive(false);
 }
 
-bool DesktopAdOverlay::IsNativeAdShowing() const { return gaNativeAd && gaNativeAd->ActiveSelf(); }
+bool DesktopAdOverlay::IsNativeAdShowing() const {
+    return gaNativeAd && gaNativeAd->ActiveSelf();
+}

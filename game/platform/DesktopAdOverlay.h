@@ -9,7 +9,7 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/Node.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasScaler.h"
 #include "game/localization/LocalizationText.h"
 #include "game/platform/NativeAdDisplayConfig.h"
 
@@ -38,7 +38,7 @@ private:
     void ShowCountdown();
     void Close();
 
-    engine::Ref<engine::Canvas> canvas;
+    engine::Ref<engine::CanvasScaler> canvasScaler;
     engine::Ref<engine::Node> gaVideo;
     engine::Ref<LocalizationText> txtTitle;
     engine::Ref<LocalizationText> txtCountdown;

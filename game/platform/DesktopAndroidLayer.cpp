@@ -93,7 +93,9 @@ void DesktopAndroidLayer::HostIsReady() {
     Load(rewarded, LoadSeconds);
 }
 
-bool DesktopAndroidLayer::VideoShowing() const { return overlay && overlay->IsVideoShowing(); }
+bool DesktopAndroidLayer::VideoShowing() const {
+    return overlay && overlay->IsVideoShowing();
+}
 
 DesktopAdOverlay* DesktopAndroidLayer::Overlay() {
     if (!overlay && settings.makeOverlay) overlay = settings.makeOverlay();
@@ -121,17 +123,20 @@ void DesktopAndroidLayer::ShowVideo(bool rewarded_) {
     };
     DesktopAdOverlay* shown = settings.ads == Ads::Real ? Overlay() : nullptr;
     if (!shown) {
-        if (settings.ads == Ads::Real) Dbg::LogError("Desktop layer: no ad overlay to show; the ad is watched unseen");
+        if (settings.ads == Ads::Real)
+            Dbg::LogError("Desktop layer: no ad overlay to show; the ad is watched unseen");
         watched();
         closed(true);
         return;
     }
-    shown->ShowVideo(rewarded_ ? DesktopAdOverlay::VideoKind::Rewarded : DesktopAdOverlay::VideoKind::Interstitial,
-                     rewarded_ ? RewardedSeconds : InterstitialSeconds, watched, closed);
+    shown->ShowVideo(
+        rewarded_ ? DesktopAdOverlay::VideoKind::Rewarded : DesktopAdOverlay::VideoKind::Interstitial,
+        rewarded_ ? RewardedSeconds : InterstitialSeconds, watched, closed);
 }
 
 engine::Result<AndroidLayer::Answer> DesktopAndroidLayer::ShowNativeAd(const std::string& json) {
-    engine::Result<NativeAdDisplayConfig> rect = engine::JsonRecords::ParseRecord<NativeAdDisplayConfig>(json);
+    engine::Result<NativeAdDisplayConfig> rect =
+        engine::JsonRecords::ParseRecord<NativeAdDisplayConfig>(json);
     if (!rect) return engine::Error{"showNativeAd: " + rect.ErrorMessage()};
     if (rect.Value().width <= 0 || rect.Value().height <= 0)
         return engine::Error{"showNativeAd: the rectangle " + rect.Value().ToString() + " has no area"};
@@ -191,7 +196,9 @@ engine::Result<AndroidLayer::Answer> DesktopAndroidLayer::Call(const std::string
         const std::string* payload = ArgumentAt<std::string>(arguments, 1);
         if (!text || !payload) return wrongArguments();
         nlohmann::json parsed = nlohmann::json::parse(*payload, nullptr, false);
-        WriteEvent({{"name", *text}, {"payload", payload->empty() || parsed.is_discarded() ? nlohmann::json(*payload) : parsed}});
+        WriteEvent(
+            {{"name", *text},
+             {"payload", payload->empty() || parsed.is_discarded() ? nlohmann::json(*payload) : parsed}});
     } else if (method == "logAdjustEvent") {
         if (!text) return wrongArguments();
         WriteEvent({{"code", *text}});
@@ -216,9 +223,10 @@ engine::Result<AndroidLayer::Answer> DesktopAndroidLayer::Call(const std::string
     } else {
         return engine::Error{"the desktop has no method " + method};
     }
-    const bool kindMatches = (returns == Returns::Nothing && std::holds_alternative<std::monostate>(answer)) ||
-                             (returns == Returns::Boolean && std::holds_alternative<bool>(answer)) ||
-                             (returns == Returns::Text && std::holds_alternative<std::string>(answer));
+    const bool kindMatches =
+        (returns == Returns::Nothing && std::holds_alternative<std::monostate>(answer)) ||
+        (returns == Returns::Boolean && std::holds_alternative<bool>(answer)) ||
+        (returns == Returns::Text && std::holds_alternative<std::string>(answer));
     if (!kindMatches) return engine::Error{"the desktop's " + method + " answers another kind of value"};
     return answer;
 }

@@ -26,6 +26,8 @@ struct NativeAdDisplayConfig {
                                           Vector2Int resolution, engine::Vector2 pixelRate);
 
     std::string ToString() const;
+    // In the order of the fields, as the layer's own serialiser writes them.
+    std::string ToJson() const;
 
     bool operator==(const NativeAdDisplayConfig&) const = default;
 

@@ -21,7 +21,9 @@ void PlatformController::SetFallbacks(std::string versionName, std::string local
     fallbackLocale = std::move(locale);
 }
 
-void PlatformController::Init() { CrossPlatform::CrossAndroid::Instance().SendMobileHostIsReady(); }
+void PlatformController::Init() {
+    CrossPlatform::CrossAndroid::Instance().SendMobileHostIsReady();
+}
 
 std::string PlatformController::GetVersionName() {
     engine::Result<std::string> name = CrossPlatform::CrossAndroid::Instance().GetVersionName();
@@ -47,9 +49,13 @@ std::string PlatformController::Country() {
         first + 1, second == std::string::npos ? std::string::npos : second - first - 1));
 }
 
-bool PlatformController::IsVibrator() { return isVibrator.Value() == 1; }
+bool PlatformController::IsVibrator() {
+    return isVibrator.Value() == 1;
+}
 
-void PlatformController::SetIsVibrator(bool value) { isVibrator.SetValue(value ? 1 : 0); }
+void PlatformController::SetIsVibrator(bool value) {
+    isVibrator.SetValue(value ? 1 : 0);
+}
 
 void PlatformController::Vibrator(std::int64_t delayMillisecond, std::int64_t vibratorMillisecond,
                                   std::int32_t repeat) {
@@ -64,7 +70,9 @@ void PlatformController::GameLogin(std::function<void()> successAction, std::fun
     CrossPlatform::CrossAndroid::Instance().GameLogin();
 }
 
-bool PlatformController::IsLogin() { return CrossPlatform::CrossAndroid::Instance().IsLogin(); }
+bool PlatformController::IsLogin() {
+    return CrossPlatform::CrossAndroid::Instance().IsLogin();
+}
 
 void PlatformController::LoginSuccess(const std::string&) {
     Dbg::Log("GoogleLoginManager: LoginSuccess");

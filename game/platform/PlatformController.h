@@ -32,7 +32,8 @@ public:
 
     static bool IsVibrator();
     static void SetIsVibrator(bool value);
-    static void Vibrator(std::int64_t delayMillisecond, std::int64_t vibratorMillisecond, std::int32_t repeat);
+    static void Vibrator(std::int64_t delayMillisecond, std::int64_t vibratorMillisecond,
+                         std::int32_t repeat);
 
     static void GameLogin(std::function<void()> successAction, std::function<void()> failAction);
     static bool IsLogin();

@@ -73,6 +73,13 @@ nlohmann::ordered_json OfferJson(const LevelOffer& offer) {
     return json;
 }
 
+bool HasControlCharacter(const std::string& text) {
+    return std::any_of(text.begin(), text.end(), [](char c) {
+        const auto byte = static_cast<unsigned char>(c);
+        return byte < 0x20 || byte == 0x7f;
+    });
+}
+
 ServiceReply BadRequest(const std::string& reason) {
     return ServiceReply::Refusal(400, reason);
 }
@@ -192,6 +199,11 @@ ServiceReply GameService::Handle(std::string_view path, std::string_view body, c
             request.channel = channel.value_or("");
             if (!fault && (request.payoutAccount.empty() || request.email.empty()))
                 fault = "the payout account and the e-mail address must not be empty";
+            // The operator reads these on a terminal, where a control character could rewrite the screen.
+            for (const std::string* text :
+                 {&request.payoutAccount, &request.holder, &request.email, &request.channel})
+                if (!fault && HasControlCharacter(*text))
+                    fault = "the payout details must not hold control characters";
             break;
         }
         default:

@@ -3,6 +3,7 @@
 
 #include <csignal>
 #include <cstdint>
+#include <cstdio>
 #include <ctime>
 #include <filesystem>
 #include <iostream>
@@ -42,6 +43,23 @@ std::string UtcText(std::int64_t milliseconds) {
     return text;
 }
 
+// A payout detail as one column of the listing: the server refuses control characters in new requests, and
+// any that an older record holds are shown escaped, so no record can break the columns or drive the terminal.
+std::string Column(const std::string& text) {
+    std::string shown;
+    for (char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte == 0x7f) {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\x%02x", byte);
+            shown += escaped;
+        } else {
+            shown.push_back(c);
+        }
+    }
+    return shown;
+}
+
 // The operator reads the payout details here, on the terminal; they never go to the log.
 int ListWithdrawals(WithdrawalDesk& desk) {
     engine::Result<std::vector<Withdrawal>> all = desk.List();
@@ -52,8 +70,8 @@ int ListWithdrawals(WithdrawalDesk& desk) {
     std::cout << "id\taccount\tamount\tstate\ttime\tchannel\tpayout account\tholder\te-mail\n";
     for (const Withdrawal& w : all.Value())
         std::cout << w.Id << "\t" << w.AccountId << "\t" << w.Amount << "\t" << StateName(w.Status) << "\t"
-                  << UtcText(w.CreatedMilliseconds) << "\t" << w.Channel << "\t" << w.PayoutAccount << "\t"
-                  << w.Holder << "\t" << w.Email << "\n";
+                  << UtcText(w.CreatedMilliseconds) << "\t" << Column(w.Channel) << "\t"
+                  << Column(w.PayoutAccount) << "\t" << Column(w.Holder) << "\t" << Column(w.Email) << "\n";
     return 0;
 }
 

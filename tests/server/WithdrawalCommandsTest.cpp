@@ -43,3 +43,33 @@ TEST(WithdrawalCommandsTest, TheOperatorListsRejectsAndMarksWithdrawalsPaidWhile
     EXPECT_NE(RunWithdrawals(server, {"list"}).output.find("2\t1\t2000\tpaid"), std::string::npos);
     EXPECT_EQ(server.Login(token)["Usd"], 400);
 }
+
+TEST(WithdrawalCommandsTest, PayoutDetailsCannotDriveTheOperatorsTerminal) {
+    TestServer server;
+    const std::string token = server.Register();
+    for (int i = 0; i < 4; ++i) server.PlayAndPass(token);
+    auto fields = server.Fields(token);
+    fields[GameFields::GCount] = 0;
+    fields[GameFields::Account] = "DE89\x1b[2J";
+    fields[GameFields::AccountName] = "Ada";
+    fields[GameFields::Email] = "ada@example.com";
+    EXPECT_EQ(server.Post(GamePaths::Withdraw, fields).status, 400);
+    EXPECT_EQ(server.Login(token)["Usd"], 2400);
+
+    // A record that holds them anyway (written by an older server) is listed with them escaped.
+    ASSERT_TRUE(server.store
+                    ->Run([](StoreTransaction& transaction) -> engine::Result<void> {
+                        Withdrawal withdrawal;
+                        withdrawal.AccountId = 1;
+                        withdrawal.PayoutAccount = "DE89\x1b[2J";
+                        withdrawal.Holder = "Ada\tLovelace\n";
+                        withdrawal.Email = "ada@example.com";
+                        withdrawal.Amount = 2000;
+                        return transaction.InsertWithdrawal(withdrawal);
+                    })
+                    .Ok());
+    const std::string listed = RunWithdrawals(server, {"list"}).output;
+    EXPECT_NE(listed.find("\tDE89\\x1b[2J\tAda\\x09Lovelace\\x0a\tada@example.com\n"), std::string::npos)
+        << listed;
+    EXPECT_EQ(listed.find('\x1b'), std::string::npos);
+}

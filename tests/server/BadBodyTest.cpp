@@ -92,6 +92,19 @@ INSTANTIATE_TEST_SUITE_P(
                 [](const std::string& j, const auto&) { return SealedWithKey(j, engine::Bytes(32, 0x42)); }},
         BadBody{"NotJson", [](const std::string&, const auto&) { return TestServer::Seal("Ver=1&Token=2"); }},
         BadBody{"JsonArray", [](const std::string&, const auto&) { return TestServer::Seal("[1,2,3]"); }},
+        BadBody{"NumberBeyondDouble",
+                [](const std::string&, const auto& f) {
+                    std::string text = engine::JsonRecords::ToJsonText(f);
+                    const std::string ts = "\"Ts\":" + std::to_string(f["Ts"].template get<std::int64_t>());
+                    text.replace(text.find(ts), ts.size(), "\"Ts\":1e400");
+                    return TestServer::Seal(text);
+                }},
+        BadBody{"InvalidUtf8",
+                [](const std::string&, const auto& f) {
+                    std::string text = engine::JsonRecords::ToJsonText(f);
+                    text.replace(text.find("1.0.0"), 5, "\xff\xfe");
+                    return TestServer::Seal(text);
+                }},
         BadBody{"JsonText", [](const std::string&, const auto&) { return TestServer::Seal("\"gonext\""); }},
         BadBody{"TsAsText",
                 [](const std::string&, const auto& f) { return TestServer::Seal(GonextWith(f, "Ts", "1800000000000")); }},

@@ -149,8 +149,34 @@ ServiceReply GameService::Handle(std::string_view path, std::string_view body, c
     engine::Result<nlohmann::json> json = engine::JsonRecords::Parse(opened.Value().text);
     if (!json) return BadRequest("the body is not JSON");
     if (!json.Value().is_object()) return BadRequest("the body is not a JSON object");
-    const RequestFields fields(json.Value());
+    std::string token;
+    if (std::optional<std::string> fault = ReadFields(RequestFields(json.Value()), request, token))
+        return BadRequest(*fault);
 
+    if (request.ts < request.now - TsWindowMilliseconds || request.ts > request.now + TsWindowMilliseconds)
+        return ServiceReply::Refusal(401, "the request time is too far from the server's clock");
+    if (request.operation != Operation::Regist) {
+        request.tokenHash = AccountToken::Hash(token);
+        if (!accountLimiter.Allow(request.tokenHash, request.now))
+            return ServiceReply::Refusal(429, "too many requests for this account");
+    }
+
+    ServiceReply reply;
+    engine::Result<void> ran = store.Run([&](StoreTransaction& transaction) -> engine::Result<void> {
+        Outcome outcome = Answer(transaction, request);
+        if (!outcome) return engine::Error{outcome.ErrorMessage()};
+        reply = std::move(outcome.Value());
+        return {};
+    });
+    if (!ran) {
+        engine::Log::Error(std::string(path) + ": " + ran.ErrorMessage());
+        return ServiceReply::Refusal(503, "the server cannot store the request now");
+    }
+    return reply;
+}
+
+std::optional<std::string> GameService::ReadFields(const RequestFields& fields, Request& request,
+                                                   std::string& token) {
     // Every failed read below gives the same kind of answer; the first one found is named.
     std::optional<std::string> fault;
     const auto take = [&](auto result, auto& into) {
@@ -160,7 +186,8 @@ ServiceReply GameService::Handle(std::string_view path, std::string_view body, c
         else
             into = std::move(result.Value());
     };
-    std::string version, country, token;
+    // Ver and Cc are checked for their kind only; the server keeps neither.
+    std::string version, country;
     std::int32_t ignored = 0;
     switch (request.operation) {
         case Operation::Regist:
@@ -209,28 +236,7 @@ ServiceReply GameService::Handle(std::string_view path, std::string_view body, c
         default:
             break;
     }
-    if (fault) return BadRequest(*fault);
-
-    if (request.ts < request.now - TsWindowMilliseconds || request.ts > request.now + TsWindowMilliseconds)
-        return ServiceReply::Refusal(401, "the request time is too far from the server's clock");
-    if (request.operation != Operation::Regist) {
-        request.tokenHash = AccountToken::Hash(token);
-        if (!accountLimiter.Allow(request.tokenHash, request.now))
-            return ServiceReply::Refusal(429, "too many requests for this account");
-    }
-
-    ServiceReply reply;
-    engine::Result<void> ran = store.Run([&](StoreTransaction& transaction) -> engine::Result<void> {
-        Outcome outcome = Answer(transaction, request);
-        if (!outcome) return engine::Error{outcome.ErrorMessage()};
-        reply = std::move(outcome.Value());
-        return {};
-    });
-    if (!ran) {
-        engine::Log::Error(std::string(path) + ": " + ran.ErrorMessage());
-        return ServiceReply::Refusal(503, "the server cannot store the request now");
-    }
-    return reply;
+    return fault;
 }
 
 GameService::Outcome GameService::Answer(StoreTransaction& transaction, const Request& request) {

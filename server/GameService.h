@@ -16,6 +16,7 @@
 #include "server/ServiceReply.h"
 
 class GameStore;
+class RequestFields;
 class StoreTransaction;
 struct Account;
 
@@ -52,6 +53,10 @@ private:
     struct Request;
 
     static std::optional<Operation> OperationOf(std::string_view path);
+    // Reads the operation's fields into `request` (and the token, which is only hashed); what is wrong
+    // with the first field that does not read.
+    static std::optional<std::string> ReadFields(const RequestFields& fields, Request& request,
+                                                 std::string& token);
     using Outcome = engine::Result<ServiceReply>;
 
     Outcome Answer(StoreTransaction& transaction, const Request& request);

@@ -171,6 +171,12 @@ void GameBoot::StartPlatform(const std::filesystem::path& dataFolder) {
         engine::Node* copy = GameScene::AdoptRoot(PackageResource<engine::Node>::CopyTree(*source));
         return copy->GetComponent<DesktopAdOverlay>();
     };
+    platform.coverGame = [this](bool covered) {
+        // Only what was held is let go: a video may come before the UI root does.
+        if (!manager || covered == gameCovered) return;
+        gameCovered = covered;
+        manager->SetEnableEventSystem(!covered);
+    };
     PlatformController::SetFallbacks(platform.versionName, platform.locale);
     androidLayer = std::make_unique<DesktopAndroidLayer>(app->Loop().Messages(), std::move(platform));
     app->Loop().AddFrameService([this] { androidLayer->Poll(); });

@@ -70,6 +70,8 @@ private:
     std::unique_ptr<engine::Application> app;
     std::unique_ptr<BoardBot> bot;
     UIManager* manager = nullptr;
+    // A desktop ad video is over the game, holding its input off through the touch mask.
+    bool gameCovered = false;
     bool opened = false;
     bool failed = false;
 };

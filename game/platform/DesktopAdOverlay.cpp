@@ -23,6 +23,7 @@ void DesktopAdOverlay::Fields(engine::FieldVisitor& v) {
     v.Field("canvasScaler", canvasScaler);
     v.Field("gaVideo", gaVideo);
     v.Field("txtTitle", txtTitle);
+    v.Field("gaRewardIcon", gaRewardIcon);
     v.Field("txtCountdown", txtCountdown);
     v.Field("txtCloseHint", txtCloseHint);
     v.Field("btnClose", btnClose);
@@ -48,6 +49,7 @@ void DesktopAdOverlay::ShowVideo(VideoKind kind_, double seconds, std::function<
         gaVideo->SetAsLastSibling();
     }
     if (txtTitle) txtTitle->SetKey(kind == VideoKind::Rewarded ? RewardedTitleKey : InterstitialTitleKey);
+    if (gaRewardIcon) gaRewardIcon->SetActive(kind == VideoKind::Rewarded);
     if (txtCloseHint) txtCloseHint->GetNode()->SetActive(kind == VideoKind::Rewarded);
     ShowCountdown();
 }

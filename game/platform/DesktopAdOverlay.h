@@ -41,6 +41,8 @@ private:
     engine::Ref<engine::CanvasScaler> canvasScaler;
     engine::Ref<engine::Node> gaVideo;
     engine::Ref<LocalizationText> txtTitle;
+    // The coin that tells a rewarded video from an interstitial, which pays nothing.
+    engine::Ref<engine::Node> gaRewardIcon;
     engine::Ref<LocalizationText> txtCountdown;
     engine::Ref<LocalizationText> txtCloseHint;
     engine::Ref<engine::Button> btnClose;

@@ -129,9 +129,13 @@ void DesktopAndroidLayer::ShowVideo(bool rewarded_) {
         closed(true);
         return;
     }
+    if (settings.coverGame) settings.coverGame(true);
     shown->ShowVideo(
         rewarded_ ? DesktopAdOverlay::VideoKind::Rewarded : DesktopAdOverlay::VideoKind::Interstitial,
-        rewarded_ ? RewardedSeconds : InterstitialSeconds, watched, closed);
+        rewarded_ ? RewardedSeconds : InterstitialSeconds, watched, [this, closed](bool watchedToEnd) {
+            if (settings.coverGame) settings.coverGame(false);
+            closed(watchedToEnd);
+        });
 }
 
 engine::Result<AndroidLayer::Answer> DesktopAndroidLayer::ShowNativeAd(const std::string& json) {

@@ -39,6 +39,9 @@ public:
         std::filesystem::path eventsFile;
         // Puts a new overlay into the scene; null or answering null leaves the ads unseen, as if instant.
         std::function<DesktopAdOverlay*()> makeOverlay;
+        // Told true when a video comes over the game and false when it goes, so that the game holds off
+        // its own input meanwhile (its back key), as a phone's ad screen takes it all.
+        std::function<void(bool covered)> coverGame;
         // The time written with each event; the system clock when empty.
         std::function<std::chrono::system_clock::time_point()> clock;
     };

@@ -75,6 +75,7 @@ protected:
             overlayNode = copy;
             return copy->GetComponent<DesktopAdOverlay>();
         };
+        settings.coverGame = [this](bool covered) { coverings.push_back(covered); };
         settings.clock = [] {
             return std::chrono::system_clock::time_point(std::chrono::seconds(1798264800));
         };
@@ -128,6 +129,7 @@ protected:
     std::unique_ptr<DesktopAndroidLayer> desktop;
     std::vector<engine::Vector2> taps;
     int boardTaps = 0;
+    std::vector<bool> coverings;
 };
 
 TEST_F(DesktopLayerTest, TheAttributionStatusComesOnceAfterTheReadyNotification) {
@@ -216,6 +218,7 @@ TEST_F(DesktopLayerTest, NoTapReachesTheBoardWhileTheVideoShowsCountsDownOrClose
     EXPECT_FALSE(AdController::IsInterstitialAdPlaying());
     Tap(Centre);
     EXPECT_EQ(boardTaps, 2);
+    EXPECT_EQ(coverings, (std::vector<bool>{true, false})) << "the game's own input was held off meanwhile";
 }
 
 TEST_F(DesktopLayerTest, InstantAdsAreWatchedWithinAFrameAndNoneAreNeverReady) {

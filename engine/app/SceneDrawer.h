@@ -1,7 +1,9 @@
 #pragma once
 // One frame's drawing, the same for the window and in memory: the canvases, then the overlays (such as
-// the debug console), into a device. A frame whose draw list is the one already drawn, texture contents
-// included, is skipped, so that a picture at rest costs no drawing.
+// the debug console), into a device. Only what changed is drawn: a frame whose draw list is the one
+// already drawn, texture contents included, is skipped, and one where only some triangles moved or were
+// repainted redraws the rectangle around them, so that a picture at rest or a small animation costs
+// little.
 
 #include <cstdint>
 #include <functional>
@@ -25,6 +27,14 @@ public:
     void Invalidate() { shown = false; }
 
 private:
+    struct Change {
+        enum class Kind { None, Area, Whole };
+        Kind kind;
+        Rect area;
+    };
+    // What differs between `list` (with the texture versions of its commands) and what was drawn last.
+    Change Compare(const std::vector<std::uint64_t>& versions) const;
+
     DrawList list;
     DrawList drawn;
     std::vector<std::uint64_t> drawnVersions;

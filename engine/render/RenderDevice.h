@@ -6,6 +6,7 @@
 
 #include "engine/core/Result.h"
 #include "engine/math/Color.h"
+#include "engine/math/Rect.h"
 #include "engine/render/Bitmap.h"
 #include "engine/render/DrawList.h"
 
@@ -20,6 +21,9 @@ public:
     virtual int Height() const = 0;
 
     virtual void BeginFrame(Color clear) = 0;
+    // A frame that redraws only `damage` (in pixels): it is cleared, everything submitted until EndFrame
+    // is clipped to it, and the pixels outside stay as the last frame left them.
+    virtual void BeginPartialFrame(Color clear, const Rect& damage) = 0;
     virtual void Submit(const DrawList& list) = 0;
     virtual void EndFrame() = 0;
 

@@ -205,10 +205,32 @@ int SdlRenderDevice::Height() const {
 
 void SdlRenderDevice::BeginFrame(Color clear) {
     PruneTextures();
+    damage.reset();
     if (window) TargetFrameTexture();
     SDL_Color c = ToSdl(clear);
     SDL_SetRenderDrawColor(renderer, c.r, c.g, c.b, c.a);
     SDL_RenderClear(renderer);
+}
+
+void SdlRenderDevice::BeginPartialFrame(Color clear, const Rect& area) {
+    PruneTextures();
+    // A window's frame texture keeps its pixels between frames, unlike the screen's back buffer; one
+    // made anew (a resize) has none to keep, so it is drawn whole.
+    const int keptWidth = frameWidth, keptHeight = frameHeight;
+    if (window) TargetFrameTexture();
+    if (window && (frameWidth != keptWidth || frameHeight != keptHeight)) {
+        BeginFrame(clear);
+        return;
+    }
+    // Whole pixels around the area, and one more each side for what filtering blends in.
+    const float left = std::floor(area.x) - 1, top = std::floor(area.y) - 1;
+    damage =
+        Rect{left, top, std::ceil(area.x + area.width) + 1 - left, std::ceil(area.y + area.height) + 1 - top};
+    const SDL_Rect cleared = PixelRect(*damage);
+    SDL_Color c = ToSdl(clear);
+    SDL_SetRenderDrawColor(renderer, c.r, c.g, c.b, c.a);
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+    SDL_RenderFillRect(renderer, &cleared);
 }
 
 void SdlRenderDevice::TargetFrameTexture() {
@@ -245,13 +267,15 @@ void SdlRenderDevice::Submit(const DrawList& list) {
         if (command.indexCount == 0) continue;
         SDL_Texture* texture = command.texture ? TextureFor(command.texture) : nullptr;
         if (command.texture && !texture) continue;  // its upload failed and was logged
+        std::optional<SDL_Rect> clip;
+        if (damage) clip = PixelRect(*damage);
         if (command.clip) {
-            SDL_Rect clip = PixelRect(*command.clip);
-            if (clip.w <= 0 || clip.h <= 0) continue;
-            SDL_RenderSetClipRect(renderer, &clip);
-        } else {
-            SDL_RenderSetClipRect(renderer, nullptr);
+            SDL_Rect own = PixelRect(*command.clip);
+            if (clip && !SDL_IntersectRect(&own, &*clip, &own)) continue;
+            clip = own;
         }
+        if (clip && (clip->w <= 0 || clip->h <= 0)) continue;
+        SDL_RenderSetClipRect(renderer, clip ? &*clip : nullptr);
         indices.clear();
         AppendTriangles(vertices, list.Indices().data() + command.firstIndex, command.indexCount, indices);
         int status = SDL_RenderGeometry(renderer, texture, vertices.data(), int(vertices.size()),

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <unordered_map>
 
 #include "engine/render/RenderDevice.h"
@@ -32,6 +33,7 @@ public:
     int Width() const override;
     int Height() const override;
     void BeginFrame(Color clear) override;
+    void BeginPartialFrame(Color clear, const Rect& damage) override;
     void Submit(const DrawList& list) override;
     void EndFrame() override;
     Result<Bitmap> ReadPixels() override;
@@ -66,6 +68,8 @@ private:
     // Keyed by identity; the weak pointer tells a live bitmap from a freed one at the same address.
     std::unordered_map<const Bitmap*, UploadedTexture> textures;
     bool geometryErrorLogged = false;
+    // The pixels a partial frame redraws, in whole pixels; none in a whole frame.
+    std::optional<Rect> damage;
 };
 
 }  // namespace engine

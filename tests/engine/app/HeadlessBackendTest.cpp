@@ -3,6 +3,8 @@
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <functional>
 #include <memory>
 
@@ -138,6 +140,80 @@ TEST_F(HeadlessBackendTest, AFrameThatWouldShowWhatIsOnScreenIsNotDrawnAgain) {
     backend.AddOverlay([](RenderDevice&) {});
     EXPECT_TRUE(backend.Draw(scene)) << "an overlay may draw anything, so every frame is drawn";
     EXPECT_TRUE(backend.Draw(scene));
+}
+
+// Overlapping pictures, the one that changes lying under another: what a partial frame redraws must be
+// exactly what a whole frame would draw.
+TEST_F(HeadlessBackendTest, APartialFrameShowsWhatAWholeFrameWould) {
+    struct Board {
+        HeadlessRunner runner;
+        Node* root;
+        FillRect* back;
+        Node* moving;
+        TexturedRect* textured;
+        Node* front;
+
+        Board() {
+            root = runner.GetScene().CreateRoot("Canvas");
+            root->AddComponent<Canvas>();
+            // Not the whole canvas, so that what a frame clears shows too.
+            Node* backNode = root->AddChild("Back");
+            backNode->SetSizeDelta({40, 20});
+            back = backNode->AddComponent<FillRect>();
+            back->SetColor(Color(0.2f, 0.2f, 0.2f));
+            moving = root->AddChild("Moving");
+            moving->SetSizeDelta({12, 10});
+            textured = moving->AddComponent<TexturedRect>();
+            front = root->AddChild("Front");
+            front->SetSizeDelta({10, 30});
+            front->AddComponent<FillRect>()->SetColor(Color(0, 0.5f, 1, 0.5f));
+        }
+    };
+    const struct {
+        const char* change;
+        std::function<void(Board&)> make;
+    } changes[] = {
+        {"moves under another",
+         [](Board& b) {
+             b.moving->SetAnchoredPosition({5.5f, 3.25f});
+         }},
+        {"is repainted",
+         [](Board& b) {
+             std::fill_n(b.textured->texture->Data(), 16, std::uint8_t(200)),
+                 b.textured->texture->MarkChanged();
+         }},
+        {"changes colour", [](Board& b) { b.textured->SetColor(Color(1, 0, 0, 0.5f)); }},
+        {"grows",
+         [](Board& b) {
+             b.moving->SetSizeDelta({30, 4});
+         }},
+    };
+    for (const auto& c : changes) {
+        SCOPED_TRACE(c.change);
+        auto partialBackend = HeadlessBackend::Create(64, 32);
+        ASSERT_TRUE(partialBackend.Ok()) << partialBackend.ErrorMessage();
+        Board partial;
+        partial.runner.Step();
+        ASSERT_TRUE(partialBackend.Value()->Draw(partial.runner.GetScene()));
+        c.make(partial);
+        partial.runner.Step();
+        ASSERT_TRUE(partialBackend.Value()->Draw(partial.runner.GetScene()));
+
+        auto wholeBackend = HeadlessBackend::Create(64, 32);
+        ASSERT_TRUE(wholeBackend.Ok()) << wholeBackend.ErrorMessage();
+        Board whole;
+        c.make(whole);
+        whole.runner.Step();
+        ASSERT_TRUE(wholeBackend.Value()->Draw(whole.runner.GetScene()));
+
+        auto partialPixels = partialBackend.Value()->Device().ReadPixels();
+        auto wholePixels = wholeBackend.Value()->Device().ReadPixels();
+        ASSERT_TRUE(partialPixels.Ok() && wholePixels.Ok());
+        for (int y = 0; y < 32; ++y)
+            for (int x = 0; x < 64; ++x)
+                ASSERT_EQ(PixelAt(partialPixels.Value(), x, y), PixelAt(wholePixels.Value(), x, y))
+                    << x << "," << y;
+    }
 }
 
 TEST_F(HeadlessBackendTest, ScreenshotToAnUnwritablePathIsAnError) {

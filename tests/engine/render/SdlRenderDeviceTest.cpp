@@ -156,6 +156,34 @@ TEST_F(SdlRenderDeviceTest, ClipRectangleCutsOnlyItsOwnCommand) {
     ExpectNear(frame, 2, 36, {0, 255, 0, 255});
 }
 
+TEST_F(SdlRenderDeviceTest, APartialFrameClearsAndDrawsOnlyItsAreaAndKeepsTheRest) {
+    DrawList red;
+    AddRect(red, nullptr, std::nullopt, 0, 0, 40, 40, Color(1, 0, 0));
+    Render(red);
+    DrawList green;
+    // A clip of its own, partly outside the damaged area: only where both meet is drawn.
+    AddRect(green, nullptr, Rect{14, 0, 26, 40}, 0, 0, 40, 40, Color(0, 1, 0));
+
+    device->BeginPartialFrame(Color::Black(), Rect{10.5f, 10.5f, 8, 8});
+    device->Submit(green);
+    device->EndFrame();
+
+    auto pixels = device->ReadPixels();
+    ASSERT_TRUE(pixels.Ok()) << pixels.ErrorMessage();
+    const Bitmap& frame = pixels.Value();
+    ExpectNear(frame, 16, 16, {0, 255, 0, 255});
+    // Cleared, and outside the command's clip; then the area widened to whole pixels and one more.
+    ExpectNear(frame, 11, 16, {0, 0, 0, 255});
+    ExpectNear(frame, 9, 16, {0, 0, 0, 255});
+    ExpectNear(frame, 7, 16, {255, 0, 0, 255});
+    ExpectNear(frame, 16, 22, {255, 0, 0, 255});
+    ExpectNear(frame, 30, 30, {255, 0, 0, 255});
+
+    // A whole frame after it draws everywhere again.
+    Bitmap whole = Render(green);
+    ExpectNear(whole, 30, 30, {0, 255, 0, 255});
+}
+
 TEST_F(SdlRenderDeviceTest, EmptyClipDrawsNothing) {
     DrawList list;
     AddRect(list, nullptr, Rect{10, 10, 0, 20}, 0, 0, 40, 40, Color::White());

@@ -88,8 +88,10 @@ engine::Result<void> GameBoot::Prepare() {
         return engine::Error{"--level must be 1 to " + std::to_string(MaxLevel) + ", not " +
                              std::to_string(*options.level)};
     if (options.last && !options.autoplay) return engine::Error{"--last is for --autoplay"};
-    if (!options.showAd.empty() && options.showAd != "rewarded" && options.showAd != "interstitial")
-        return engine::Error{"--show-ad must be rewarded or interstitial, not " + options.showAd};
+    if (!options.showAd.empty() && options.showAd != "rewarded" && options.showAd != "interstitial" &&
+        options.showAd != "banner" && options.showAd != "native")
+        return engine::Error{"--show-ad must be rewarded, interstitial, banner or native, not " +
+                             options.showAd};
 
     engine::Result<GameSettings> settings = GameSettings::Load(options.settingsFile);
     if (!settings) return engine::Error{settings.ErrorMessage()};
@@ -193,6 +195,18 @@ void GameBoot::ShowAdWhenReady() {
         options.showAd.clear();
     } else if (options.showAd == "interstitial" && AdController::IsInterstitialAdReady()) {
         AdController::ShowInterstitialAd();
+        options.showAd.clear();
+    } else if (options.showAd == "banner" && AdController::IsBannerAdReady()) {
+        AdController::ShowBannerAd();
+        options.showAd.clear();
+    } else if (options.showAd == "native") {
+        AdController::InitNativeAd("{}");
+        if (!AdController::IsNativeAdReady()) return;
+        // A card across the middle of the board, as a level-end screen would place one.
+        NativeAdDisplayConfig rect;
+        rect.width = static_cast<std::int32_t>(900 * manager->PixelRate().x);
+        rect.height = static_cast<std::int32_t>(560 * manager->PixelRate().y);
+        AdController::ShowNativeAd(rect);
         options.showAd.clear();
     }
 }

@@ -37,7 +37,8 @@ public:
         // How the desktop layer plays ads, and the player kind its attribution status reports.
         DesktopAndroidLayer::Ads ads = DesktopAndroidLayer::Ads::Real;
         std::int32_t playerKind = 0;
-        // "rewarded" or "interstitial": shown over the board as soon as one is ready, to look at it.
+        // "rewarded", "interstitial", "banner" or "native": shown over the board as soon as one is ready,
+        // to look at it.
         std::string showAd;
     };
 

@@ -40,7 +40,7 @@ int main(int argc, char** argv) {
             return DesktopAndroidLayer::ParsePlayerKind(value) ? std::string() : "must be organic or paid";
         });
     cli.Add("--show-ad", options.showAd,
-            "Shows a rewarded or interstitial ad over the board once one is ready");
+            "Shows an ad over the board once one is ready: rewarded, interstitial, banner or native");
     if (std::optional<int> exit = appOptions.Parse(argc, argv)) return *exit;
     options.ads = *DesktopAndroidLayer::ParseAds(ads);
     options.playerKind = *DesktopAndroidLayer::ParsePlayerKind(playerKind);

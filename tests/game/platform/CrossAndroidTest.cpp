@@ -222,6 +222,7 @@ TEST_F(PlatformTest, AnUnguardedCallWithoutTheActivitySaysSoOnceHoweverOftenItIs
 }
 
 struct BoolCase {
+    const char* name;
     const char* text;
     bool accepted;
 };
@@ -240,10 +241,12 @@ TEST_P(RewardedHiddenTextTest, ClosesTheVideoOnlyForTrueOrFalseInAnyCase) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Texts, RewardedHiddenTextTest,
-                         testing::Values(BoolCase{"true", true}, BoolCase{"True", true},
-                                         BoolCase{"FALSE", true}, BoolCase{"yes", false},
-                                         BoolCase{"1", false}, BoolCase{"", false},
-                                         BoolCase{" true", false}));
+                         testing::Values(BoolCase{"True", "true", true},
+                                         BoolCase{"Capitalised", "True", true},
+                                         BoolCase{"UpperFalse", "FALSE", true}, BoolCase{"Yes", "yes", false},
+                                         BoolCase{"One", "1", false}, BoolCase{"Empty", "", false},
+                                         BoolCase{"LeadingSpace", " true", false}),
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(PlatformTest, TheTwoSignInPartsAreOneTokenAndTheSuccessActionRuns) {
     int succeeded = 0;

@@ -7,6 +7,7 @@
 namespace {
 
 struct LocaleCase {
+    const char* name;
     const char* locale;
     const char* language;
     const char* country;
@@ -23,9 +24,12 @@ TEST_P(LocaleTest, LanguageAndCountryAreTheCodesAroundTheFirstUnderscoreUpperCas
 }
 
 INSTANTIATE_TEST_SUITE_P(Locales, LocaleTest,
-                         testing::Values(LocaleCase{"en_US", "EN", "US"}, LocaleCase{"ja_jp", "JA", "JP"},
-                                         LocaleCase{"zh_TW_#Hant", "ZH", "TW"}, LocaleCase{"ko", "KO", ""},
-                                         LocaleCase{"in_", "IN", ""}));
+                         testing::Values(LocaleCase{"English", "en_US", "EN", "US"},
+                                         LocaleCase{"LowerCase", "ja_jp", "JA", "JP"},
+                                         LocaleCase{"Script", "zh_TW_#Hant", "ZH", "TW"},
+                                         LocaleCase{"NoCountry", "ko", "KO", ""},
+                                         LocaleCase{"EmptyCountry", "in_", "IN", ""}),
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(PlatformTest, WithoutTheActivityTheVersionAndLocaleComeFromTheFallbacks) {
     layer.activity = false;
@@ -43,6 +47,7 @@ TEST_F(PlatformTest, TheVersionNameIsAskedOnEveryCall) {
 }
 
 struct VibratorCase {
+    const char* name;
     std::optional<std::int32_t> stored;
     bool on;
 };
@@ -62,9 +67,10 @@ TEST_P(VibratorTest, VibratesOnlyWhenTheStoredValueIsExactlyOne) {
 }
 
 INSTANTIATE_TEST_SUITE_P(StoredValues, VibratorTest,
-                         testing::Values(VibratorCase{std::nullopt, true}, VibratorCase{1, true},
-                                         VibratorCase{0, false}, VibratorCase{2, false},
-                                         VibratorCase{-1, false}));
+                         testing::Values(VibratorCase{"Unset", std::nullopt, true},
+                                         VibratorCase{"One", 1, true}, VibratorCase{"Zero", 0, false},
+                                         VibratorCase{"Two", 2, false}, VibratorCase{"MinusOne", -1, false}),
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(PlatformTest, SwitchingVibrationOffStoresZero) {
     PlatformController::SetIsVibrator(false);

@@ -122,15 +122,22 @@ int main(int argc, char** argv) {
     std::string clientCores = "1";
     int connections = 16;
     int seconds = 5;
+    std::string under = "/tmp";
     engine::CommandLine line("Sealed-request load on the game server over loopback.");
     line.Add("--server-cores", serverCores, "cores the server runs on").TypeName("LIST");
     line.Add("--client-cores", clientCores, "cores the load runs on").TypeName("LIST");
     line.Add("--connections", connections, "keep-alive connections, one account each").TypeName("N");
     line.Add("--seconds", seconds, "how long the load runs").TypeName("N");
+    // Every commit waits for the disk; on a memory file system (/dev/shm) the figures are the server's own
+    // work without that wait.
+    line.Add("--folder", under, "where the benchmark's database is made (default /tmp)").TypeName("DIR");
     if (auto exit = line.Parse(argc, argv)) return *exit;
 
-    char folderPattern[] = "/tmp/server-bench-XXXXXX";
-    if (!mkdtemp(folderPattern)) return 1;
+    std::string folderPattern = under + "/server-bench-XXXXXX";
+    if (!mkdtemp(folderPattern.data())) {
+        std::cerr << "cannot make a folder in " << under << "\n";
+        return 1;
+    }
     const std::string folder = folderPattern;
     int portPipe[2];
     if (pipe(portPipe) != 0) return 1;

@@ -6,6 +6,7 @@
 #include <httplib.h>
 #include <sched.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -143,6 +144,8 @@ int main(int argc, char** argv) {
     if (pipe(portPipe) != 0) return 1;
     const pid_t serverPid = fork();
     if (serverPid == 0) {
+        // A load generator that dies (an abort, ^C) takes its server with it.
+        prctl(PR_SET_PDEATHSIG, SIGTERM);
         close(portPipe[0]);
         // The access log is part of the server's work; it is written, but not to this terminal.
         if (!freopen("/dev/null", "w", stderr)) _exit(1);

@@ -11,8 +11,6 @@
 
 namespace {
 
-constexpr const char* Activity = "sdk.SdkActivity";
-
 std::string UtcText(std::chrono::system_clock::time_point time) {
     const std::time_t seconds = std::chrono::system_clock::to_time_t(time);
     std::tm parts{};
@@ -53,7 +51,8 @@ DesktopAndroidLayer::DesktopAndroidLayer(engine::HostMessageQueue& messages_, Se
     : messages(messages_), settings(std::move(settings_)) {}
 
 engine::Result<bool> DesktopAndroidLayer::FindActivity(const std::string& className) {
-    if (className != Activity) return engine::Error{"the desktop has no class " + className};
+    if (className != CrossPlatform::CrossAndroid::hostActivityName)
+        return engine::Error{"the desktop has no class " + className};
     return true;
 }
 

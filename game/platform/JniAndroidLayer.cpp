@@ -3,19 +3,48 @@
 #include <algorithm>
 #include <mutex>
 
+#include "engine/text/Utf8.h"
+
 namespace {
 
 // Where the native callback sends; one layer at a time lives in a process.
 std::mutex callbackMutex;
 engine::HostMessageQueue* callbackQueue = nullptr;
 
+// Java's strings are UTF-16; JNI's "UTF" functions speak a modified UTF-8 that differs from ours beyond
+// the first plane (and that a checking VM aborts on), so texts cross as UTF-16.
 std::string JavaText(JNIEnv* env, jstring text) {
     if (!text) return {};
-    const char* chars = env->GetStringUTFChars(text, nullptr);
-    if (!chars) return {};
-    std::string copy(chars);
-    env->ReleaseStringUTFChars(text, chars);
-    return copy;
+    const jsize length = env->GetStringLength(text);
+    std::u16string units(static_cast<std::size_t>(length), u'\0');
+    env->GetStringRegion(text, 0, length, reinterpret_cast<jchar*>(units.data()));
+    std::string utf8;
+    for (std::size_t i = 0; i < units.size(); ++i) {
+        char32_t unit = units[i];
+        if (unit >= 0xD800 && unit < 0xDC00 && i + 1 < units.size() && units[i + 1] >= 0xDC00 &&
+            units[i + 1] < 0xE000) {
+            unit = 0x10000 + ((unit - 0xD800) << 10) + (units[i + 1] - 0xDC00);
+            ++i;
+        } else if (unit >= 0xD800 && unit < 0xE000) {
+            unit = engine::Utf8::Replacement;
+        }
+        engine::Utf8::Append(utf8, unit);
+    }
+    return utf8;
+}
+
+jstring NewJavaText(JNIEnv* env, const std::string& text) {
+    std::u16string units;
+    for (char32_t codePoint : engine::Utf8::Decode(text)) {
+        if (codePoint >= 0x10000) {
+            codePoint -= 0x10000;
+            units.push_back(static_cast<char16_t>(0xD800 + (codePoint >> 10)));
+            units.push_back(static_cast<char16_t>(0xDC00 + (codePoint & 0x3FF)));
+        } else {
+            units.push_back(static_cast<char16_t>(codePoint));
+        }
+    }
+    return env->NewString(reinterpret_cast<const jchar*>(units.data()), static_cast<jsize>(units.size()));
 }
 
 void JNICALL NativeSendMessage(JNIEnv* env, jclass, jstring objectName, jstring methodName, jstring text) {
@@ -160,7 +189,7 @@ engine::Result<AndroidLayer::Answer> JniAndroidLayer::Call(const std::string& me
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const Argument& argument = arguments[i];
         if (const auto* text = std::get_if<std::string>(&argument)) {
-            values[i].l = env->NewStringUTF(text->c_str());
+            values[i].l = NewJavaText(env, *text);
         } else if (const auto* flag = std::get_if<bool>(&argument)) {
             values[i].z = *flag ? JNI_TRUE : JNI_FALSE;
         } else if (const auto* number = std::get_if<std::int32_t>(&argument)) {

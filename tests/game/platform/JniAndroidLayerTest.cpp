@@ -150,6 +150,15 @@ TEST_F(JniLayerTest, CallbacksFromAJavaThreadArriveOnTheMainThreadInOrder) {
                                                "OnRewardedAdHidden:true"}));
 }
 
+TEST_F(JniLayerTest, TextsBeyondTheFirstPlaneCrossBothWaysUnchanged) {
+    ASSERT_TRUE(jni->FindActivity("sdk.SdkActivity").Value());
+    const std::string id = "joueur-\xC3\xA9-\xE5\x90\x8D-\xF0\x9F\x98\x80";
+    ASSERT_TRUE(jni->Call("setUserIdentifier", {id}, AndroidLayer::Returns::Nothing).Ok());
+    engine::Result<AndroidLayer::Answer> last = jni->Call("lastCall", {}, AndroidLayer::Returns::Text);
+    ASSERT_TRUE(last.Ok()) << last.ErrorMessage();
+    EXPECT_EQ(std::get<std::string>(last.Value()), "setUserIdentifier(" + id + ")");
+}
+
 TEST_F(JniLayerTest, AJavaExceptionIsLoggedAndTheQueryAnswersFalse) {
     SetStaticText("failNext", "rewarded service gone");
     EXPECT_FALSE(Bridge().IsRewardedAdReady());

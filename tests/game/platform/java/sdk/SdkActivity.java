@@ -48,6 +48,9 @@ public class SdkActivity {
         callbackThread.start();
     }
 
+    // Not one of the activity's methods: the test reads the last call back through the layer's own texts.
+    public synchronized String lastCall() { return calls.isEmpty() ? "" : calls.get(calls.size() - 1); }
+
     public void hostIsReady() {
         record("hostIsReady()");
         callBack("OnAppsFlyerReturnStatus", "0", "OnBannerAdLoadState", "true", "OnInterstitialAdLoadState", "true",

@@ -1,6 +1,7 @@
 #include "engine/app/SceneDrawer.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <utility>
 
 #include "engine/core/Guarded.h"
@@ -47,36 +48,85 @@ private:
 
 }  // namespace
 
-SceneDrawer::Change SceneDrawer::Compare(const std::vector<std::uint64_t>& versions) const {
-    // Another shape of list (something appeared, went or changed its texture) is drawn whole: finding
-    // what moved where would cost more than drawing it.
-    if (list.Commands().size() != drawn.Commands().size() ||
-        list.Vertices().size() != drawn.Vertices().size() || list.Indices() != drawn.Indices())
-        return {Change::Kind::Whole, {}};
-    const auto& now = list.Vertices();
-    const auto& before = drawn.Vertices();
-    const auto& indices = list.Indices();
-    Bounds changed;
-    for (std::size_t c = 0; c < list.Commands().size(); ++c) {
-        const DrawCommand& command = list.Commands()[c];
-        const DrawCommand& old = drawn.Commands()[c];
-        if (command.texture != old.texture || command.clip != old.clip ||
-            command.firstIndex != old.firstIndex || command.indexCount != old.indexCount)
-            return {Change::Kind::Whole, {}};
-        const bool repainted = versions[c] != drawnVersions[c];
-        const std::uint32_t end = command.firstIndex + command.indexCount;
-        for (std::uint32_t i = command.firstIndex; i + 2 < end; i += 3) {
-            const std::uint32_t a = indices[i], b = indices[i + 1], d = indices[i + 2];
-            if (!repainted && now[a] == before[a] && now[b] == before[b] && now[d] == before[d]) continue;
-            Bounds triangle;
-            for (std::uint32_t v : {a, b, d}) {
-                triangle.Add(now[v].position);
-                triangle.Add(before[v].position);
-            }
-            if (command.clip) triangle.Clip(*command.clip);
-            changed.Add(triangle);
+namespace {
+
+// Adds the triangles of `command` whose vertices differ from their counterparts in `old`, which lie
+// `vertexShift` vertices earlier, or every triangle when `all` is set; false when the two commands are
+// not drawn alike in their triangles' layout.
+bool AddChangedTriangles(const DrawList& now, const DrawCommand& command, const DrawList& before,
+                         const DrawCommand& old, std::int64_t vertexShift, bool all, Bounds& changed) {
+    if (command.texture != old.texture || command.clip != old.clip || command.indexCount != old.indexCount)
+        return false;
+    const auto& indices = now.Indices();
+    const auto& oldIndices = before.Indices();
+    const auto& vertices = now.Vertices();
+    const auto& oldVertices = before.Vertices();
+    for (std::uint32_t k = 0; k + 2 < command.indexCount; k += 3) {
+        bool same = !all;
+        Bounds triangle;
+        for (std::uint32_t corner = 0; corner < 3; ++corner) {
+            const std::uint32_t v = indices[command.firstIndex + k + corner];
+            const std::uint32_t w = oldIndices[old.firstIndex + k + corner];
+            if (std::int64_t(v) - std::int64_t(w) != vertexShift) return false;
+            same = same && vertices[v] == oldVertices[w];
+            triangle.Add(vertices[v].position);
+            triangle.Add(oldVertices[w].position);
         }
+        if (same) continue;
+        if (command.clip) triangle.Clip(*command.clip);
+        changed.Add(triangle);
     }
+    return true;
+}
+
+// Every triangle of `command`, where it lies on screen.
+void AddAllTriangles(const DrawList& list, const DrawCommand& command, Bounds& changed) {
+    Bounds all;
+    for (std::uint32_t k = 0; k < command.indexCount; ++k)
+        all.Add(list.Vertices()[list.Indices()[command.firstIndex + k]].position);
+    if (command.clip) all.Clip(*command.clip);
+    changed.Add(all);
+}
+
+}  // namespace
+
+SceneDrawer::Change SceneDrawer::Compare(const std::vector<std::uint64_t>& versions) const {
+    const auto& commands = list.Commands();
+    const auto& oldCommands = drawn.Commands();
+    // The lists agree from the front up to where something appeared, went or changed its texture, and
+    // again from the back, with what follows shifted; what lies between is redrawn wherever it was or is.
+    std::size_t front = 0;
+    while (front < commands.size() && front < oldCommands.size() &&
+           commands[front].firstIndex == oldCommands[front].firstIndex &&
+           commands[front].texture == oldCommands[front].texture &&
+           commands[front].clip == oldCommands[front].clip &&
+           commands[front].indexCount == oldCommands[front].indexCount)
+        ++front;
+    std::size_t back = 0;
+    while (back < commands.size() - front && back < oldCommands.size() - front &&
+           commands[commands.size() - 1 - back].texture ==
+               oldCommands[oldCommands.size() - 1 - back].texture &&
+           commands[commands.size() - 1 - back].clip == oldCommands[oldCommands.size() - 1 - back].clip &&
+           commands[commands.size() - 1 - back].indexCount ==
+               oldCommands[oldCommands.size() - 1 - back].indexCount)
+        ++back;
+
+    Bounds changed;
+    const std::int64_t shift = std::int64_t(list.Vertices().size()) - std::int64_t(drawn.Vertices().size());
+    for (std::size_t c = 0; c < commands.size(); ++c) {
+        const bool inFront = c < front, inBack = c >= commands.size() - back;
+        if (!inFront && !inBack) {
+            AddAllTriangles(list, commands[c], changed);
+            continue;
+        }
+        const std::size_t o = inFront ? c : c - commands.size() + oldCommands.size();
+        const bool repainted = versions[c] != drawnVersions[o];
+        if (!AddChangedTriangles(list, commands[c], drawn, oldCommands[o], inFront ? 0 : shift, repainted,
+                                 changed))
+            return {Change::Kind::Whole, {}};
+    }
+    for (std::size_t o = front; o < oldCommands.size() - back; ++o)
+        AddAllTriangles(drawn, oldCommands[o], changed);
     if (changed.Empty()) return {Change::Kind::None, {}};
     return {Change::Kind::Area, changed.Area()};
 }

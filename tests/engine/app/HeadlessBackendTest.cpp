@@ -187,6 +187,18 @@ TEST_F(HeadlessBackendTest, APartialFrameShowsWhatAWholeFrameWould) {
          [](Board& b) {
              b.moving->SetSizeDelta({30, 4});
          }},
+        {"is hidden",
+         [](Board& b) {
+             b.moving->SetActive(false);
+         }},
+        {"comes to the front",
+         [](Board& b) {
+             b.moving->SetAsLastSibling();
+         }},
+        {"gets a texture of its own",
+         [](Board& b) {
+             b.textured->texture = std::make_shared<Bitmap>(1, 1);
+         }},
     };
     for (const auto& c : changes) {
         SCOPED_TRACE(c.change);

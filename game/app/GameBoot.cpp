@@ -188,7 +188,7 @@ void GameBoot::StartPlatform(const std::filesystem::path& dataFolder) {
 
 void GameBoot::ShowAdWhenReady() {
     // Each readiness question is logged, so it is asked twice a second rather than every frame.
-    if (engine::Time::FrameCount() % 30 != 0) return;
+    if (!manager || engine::Time::FrameCount() % 30 != 0) return;
     if (options.showAd == "rewarded" && AdController::IsRewardedAdReady()) {
         AdController::ShowRewardedAd([] { Dbg::Log("--show-ad: the reward was earned"); },
                                      AdReason::watch_video_get_prop);

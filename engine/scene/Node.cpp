@@ -18,6 +18,7 @@ Node::~Node() {
     // Children first, so that a component's destructor never sees a half-destroyed parent.
     children.clear();
     components.clear();
+    ForgetLookups();
 }
 
 Node* Node::Parent() const {
@@ -209,6 +210,7 @@ Component* Node::AddComponent(std::unique_ptr<Component> component) {
     Component* raw = component.get();
     raw->node = this;
     components.push_back(std::move(component));
+    ForgetLookups();
     ComponentRegistry::Bind(*raw);
     ActivateComponent(*raw);
     return raw;

@@ -72,11 +72,18 @@ public:
         return raw;
     }
     Component* AddComponent(std::unique_ptr<Component> component);
+    // The drawer and the event system ask every node for its masks, groups and graphics every frame, so
+    // the answer to a lookup by type is kept until the node's components change.
     template <class T>
     T* GetComponent() const {
-        for (auto& c : components)
-            if (auto* t = dynamic_cast<T*>(c.get())) return t;
-        return nullptr;
+        const std::vector<void*>& found = Lookup<T>();
+        return found.empty() ? nullptr : static_cast<T*>(found.front());
+    }
+    // Calls `f` with each component of type T, in order. `f` may look up other components of the node,
+    // which moves the kept answers, so each step asks again.
+    template <class T, class F>
+    void ForEachComponentOf(F&& f) const {
+        for (std::size_t i = 0; i < Lookup<T>().size(); ++i) f(*static_cast<T*>(Lookup<T>()[i]));
     }
     template <class T>
     T* GetComponentInChildren(bool includeInactive = false) const {
@@ -155,12 +162,32 @@ private:
     void DeactivateComponent(Component& c);
     float WorldZ() const;
 
+    template <class T>
+    static constexpr char lookupKey = 0;
+    struct ComponentLookup {
+        const void* key;
+        std::vector<void*> found;
+    };
+    template <class T>
+    const std::vector<void*>& Lookup() const {
+        using Plain = std::remove_const_t<T>;
+        for (const ComponentLookup& lookup : lookups)
+            if (lookup.key == &lookupKey<Plain>) return lookup.found;
+        ComponentLookup& lookup = lookups.emplace_back(ComponentLookup{&lookupKey<Plain>, {}});
+        for (auto& c : components)
+            if (auto* t = dynamic_cast<Plain*>(c.get())) lookup.found.push_back(t);
+        return lookup.found;
+    }
+    // Whenever `components` changes.
+    void ForgetLookups() { lookups.clear(); }
+
     std::string name;
     std::string tag;
     Node* parent = nullptr;
     Scene* scene = nullptr;
     std::vector<std::unique_ptr<Node>> children;
     std::vector<std::unique_ptr<Component>> components;
+    mutable std::vector<ComponentLookup> lookups;
     bool activeSelf = true;
     bool activeInHierarchy = false;
     bool isSceneRoot = false;

@@ -167,6 +167,7 @@ void Scene::DestroyComponentNow(Component& component) {
                 [&] { return "OnDestroy of " + component.TypeName() + " on " + node->Path(); });
     auto& list = node->components;
     std::erase_if(list, [&](const std::unique_ptr<Component>& c) { return c.get() == &component; });
+    node->ForgetLookups();
 }
 
 void Destroy(Node* node) {
@@ -185,8 +186,10 @@ void Destroy(Component* component) {
     if (Scene* scene = component->GetNode()->GetScene()) {
         scene->QueueDestroy(*component);
     } else {
-        auto& list = component->GetNode()->components;
-        std::erase_if(list, [&](const std::unique_ptr<Component>& c) { return c.get() == component; });
+        Node* node = component->GetNode();
+        std::erase_if(node->components,
+                      [&](const std::unique_ptr<Component>& c) { return c.get() == component; });
+        node->ForgetLookups();
     }
 }
 

@@ -51,11 +51,11 @@ void DrawTree(const Node& node, const Affine2D& parentToScreen, float alpha, std
     if (alpha <= 0) return;
     Affine2D toScreen = parentToScreen * node.LocalToParent();
     if (!ClipToMask(node, toScreen, clip)) return;
-    for (const auto& component : node.Components())
-        if (auto* graphic = dynamic_cast<const Graphic*>(component.get()); graphic && graphic->Enabled()) {
-            GraphicDrawContext context{out, toScreen, alpha, clip};
-            graphic->Draw(context);
-        }
+    node.ForEachComponentOf<const Graphic>([&](const Graphic& graphic) {
+        if (!graphic.Enabled()) return;
+        GraphicDrawContext context{out, toScreen, alpha, clip};
+        graphic.Draw(context);
+    });
     for (int i = 0; i < node.ChildCount(); ++i) DrawTree(*node.GetChild(i), toScreen, alpha, clip, out);
 }
 
@@ -65,10 +65,9 @@ void CollectTree(const Node& node, Canvas& canvas, const Affine2D& parentToScree
     if (const CanvasGroup* group = GroupOf(node); group && !group->BlocksRaycasts()) return;
     Affine2D toScreen = parentToScreen * node.LocalToParent();
     if (!ClipToMask(node, toScreen, clip)) return;
-    for (const auto& component : node.Components())
-        if (auto* graphic = dynamic_cast<Graphic*>(component.get());
-            graphic && graphic->Enabled() && graphic->RaycastTarget())
-            out.push_back({graphic, &canvas, toScreen, clip});
+    node.ForEachComponentOf<Graphic>([&](Graphic& graphic) {
+        if (graphic.Enabled() && graphic.RaycastTarget()) out.push_back({&graphic, &canvas, toScreen, clip});
+    });
     for (int i = 0; i < node.ChildCount(); ++i) CollectTree(*node.GetChild(i), canvas, toScreen, clip, out);
 }
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "engine/app/HeadlessRunner.h"
 #include "engine/log/Log.h"
 #include "engine/scene/Component.h"
@@ -15,6 +17,38 @@ void ExpectNear(Vector3 actual, Vector3 expected) {
     EXPECT_NEAR(actual.x, expected.x, kEps);
     EXPECT_NEAR(actual.y, expected.y, kEps);
     EXPECT_NEAR(actual.z, expected.z, kEps);
+}
+
+class Shape : public Component {};
+class Square : public Shape {};
+class Circle : public Shape {};
+
+// Lookups by type are kept between frames; each change of the node's components must show at once,
+// asked before and after it, through a base class and through the exact type.
+TEST(NodeTest, LookupsByTypeFollowEveryChangeOfTheComponents) {
+    HeadlessRunner runner;
+    Node* n = runner.GetScene().CreateRoot("N");
+    Node loose("Loose");
+    for (Node* node : {n, &loose}) {
+        SCOPED_TRACE(node->Name());
+        EXPECT_EQ(node->GetComponent<Shape>(), nullptr);
+        Square* square = node->AddComponent<Square>();
+        EXPECT_EQ(node->GetComponent<Shape>(), square);
+        EXPECT_EQ(node->GetComponent<const Square>(), square);
+        EXPECT_EQ(node->GetComponent<Circle>(), nullptr);
+        Circle* circle = node->AddComponent<Circle>();
+        EXPECT_EQ(node->GetComponent<Circle>(), circle);
+        std::vector<Shape*> shapes;
+        node->ForEachComponentOf<Shape>([&](Shape& shape) {
+            shapes.push_back(&shape);
+            EXPECT_EQ(node->GetComponent<Circle>(), circle) << "a lookup inside the walk";
+        });
+        EXPECT_EQ(shapes, (std::vector<Shape*>{square, circle}));
+        Destroy(square);
+        runner.Step();
+        EXPECT_EQ(node->GetComponent<Shape>(), circle);
+        EXPECT_EQ(node->GetComponent<Square>(), nullptr);
+    }
 }
 
 TEST(NodeTest, FindsChildrenByNameAndPath) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <sstream>
 
 namespace engine {
@@ -22,9 +23,10 @@ const nlohmann::json& AnimationJson::Array(const nlohmann::json& j, const std::s
 
 float AnimationJson::Number(const nlohmann::json& j, const std::string& at) {
     if (!j.is_number()) Fail(at, "expected a number");
-    float value = j.get<float>();
-    if (!std::isfinite(value)) Fail(at, "expected a finite number");
-    return value;
+    const double value = j.get<double>();
+    if (!std::isfinite(value) || std::fabs(value) > std::numeric_limits<float>::max())
+        Fail(at, "expected a finite number that fits a float, not " + j.dump());
+    return static_cast<float>(value);
 }
 
 const std::string& AnimationJson::Text(const nlohmann::json& j, const std::string& at) {

@@ -74,6 +74,10 @@ INSTANTIATE_TEST_SUITE_P(
         MalformedCase{"NotJson", "{\"states\": [", {"not valid JSON"}},
         MalformedCase{
             "NumberTooLarge", "{\"states\": [{\"name\": \"a\", \"length\": 1e400}]}", {"not valid JSON"}},
+        MalformedCase{"NumberPastAFloat",
+                      R"({"defaultState": "a", "states": [{"name": "a", "clip": "c"}],
+                          "clips": {"c": {"length": 1e39}}})",
+                      {"/clips/c/length: expected a finite number that fits a float, not 1e+39"}},
         MalformedCase{"NotAnObject", "[1, 2]", {"/: expected an object"}},
         MalformedCase{"MissingStates", R"({"defaultState": "a"})", {"/states: missing"}},
         MalformedCase{"NoStates", R"({"defaultState": "a", "states": []})", {"/states: a controller needs"}},

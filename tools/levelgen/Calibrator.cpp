@@ -16,8 +16,9 @@ namespace {
 using Shape = LevelParams::Shape;
 using Kind = DifficultyCurve::Kind;
 
-constexpr std::array Shapes{Shape::Pyramid, Shape::Tower,   Shape::Rings, Shape::Diamond,
-                            Shape::Cross,   Shape::Stripes, Shape::Wings, Shape::Cards};
+constexpr std::array Shapes{Shape::Pyramid, Shape::Tower, Shape::Rings, Shape::Diamond,
+                            Shape::Cross,   Shape::Stripes, Shape::Wings, Shape::Cards,
+                            Shape::Oval,    Shape::Hourglass, Shape::Window, Shape::Checker};
 // The quick looks deal other boards than the final measurement, so that the choice is not fitted to
 // the deals it is judged by.
 constexpr std::uint32_t SearchDealSeed = 7001;
@@ -25,11 +26,14 @@ constexpr std::uint32_t FinalDealSeed = 1;
 // Three faces: seven bar tiles always hold a set, so every sequence of taps wins.
 constexpr int TutorialFaces = 3;
 constexpr int MinFaces = 4;
-// A quick look this near the target ends the search.
-constexpr double Tolerance = 0.03;
-// Choices measured again on the final deals, and how near is near enough there.
-constexpr std::size_t Finalists = 3;
-constexpr double FinalTolerance = 0.05;
+// A quick look this near the target is worth a close look on the final deals, and a close look this
+// near ends the search: the report, on other deals, then finds the level within 0.05 of its target.
+constexpr double SearchTolerance = 0.05;
+constexpr double CloseTolerance = 0.02;
+// Density steps tried around the nearest choice when no layout came near enough.
+constexpr std::array DensitySteps{-4, 4, -8, 8, -12, 12, -16, 16};
+// Choices measured in full, nearest first, until one keeps the limits.
+constexpr std::size_t Finalists = 4;
 
 std::array<Shape, Shapes.size()> BlockOrder(int block, std::uint32_t seed) {
     std::array<Shape, Shapes.size()> order = Shapes;
@@ -86,6 +90,11 @@ std::vector<LevelParams> ShapeCandidates(int level, Shape shape, int targetTiles
                     params.height = h;
                     params.faces = LayoutGenerator::MaxFaces;
                     params.piles = pile;
+                    // The tutorials keep their full shapes; every other level cuts its own outline.
+                    // Hard levels stay dense: a sparse board leaves too many tiles free.
+                    params.density = kind == Kind::Tutorial ? 100
+                                     : kind == Kind::Hard   ? random.Between(80, 100)
+                                                            : random.Between(LevelParams::MinDensity + 15, 100);
                     const int count = TileCount(params);
                     // Layers the shape cannot stack that high are not worth a second look.
                     if (static_cast<int>(LayoutGenerator::Layers(params).size()) < std::min(l, 2)) continue;
@@ -127,7 +136,8 @@ public:
         double share = -1;
         if (engine::Result<LevelInfo> level = LayoutGenerator::Generate(tried)) {
             LevelMeasure::Options measure;
-            measure.deals = options.searchDeals;
+            measure.deals = 0;
+            measure.playerDeals = options.searchDeals;
             measure.dealSeed = SearchDealSeed;
             measure.solver = false;
             measure.withProps = false;
@@ -150,13 +160,28 @@ LevelFigures MeasureFinal(const LevelParams& params, const Calibrator::Options& 
     if (!level) return {};
     LevelMeasure::Options measure;
     measure.deals = options.deals;
+    measure.playerDeals = options.playerDeals;
     measure.dealSeed = FinalDealSeed;
     measure.nodeBudget = options.nodeBudget;
     return LevelMeasure::Measure(level.Value(), measure, solver);
 }
 
+// The player model's share without props on the final measurement's deals: what MeasureFinal will say
+// of it, at a fraction of the cost.
+double CloseShare(const LevelParams& params, const Calibrator::Options& options, BoardSolver& solver) {
+    engine::Result<LevelInfo> level = LayoutGenerator::Generate(params);
+    if (!level) return -1;
+    LevelMeasure::Options measure;
+    measure.deals = 0;
+    measure.playerDeals = options.playerDeals;
+    measure.dealSeed = FinalDealSeed;
+    measure.solver = false;
+    measure.withProps = false;
+    return LevelMeasure::Measure(level.Value(), measure, solver).PlayerShare();
+}
+
 bool Acceptable(const LevelFigures& figures) {
-    return figures.deals > 0 && figures.PlayerWithPropsShare() >= DifficultyCurve::MinShareWithProps &&
+    return figures.deals > 0 && figures.playerDeals > 0 && figures.PlayerWithPropsShare() >= DifficultyCurve::MinShareWithProps &&
            figures.SolverShare() >= DifficultyCurve::MinSolverShare;
 }
 
@@ -170,8 +195,9 @@ LevelParams::Shape Calibrator::ShapeOf(int level, std::uint32_t seed) {
     return order[(level - 1) % Shapes.size()];
 }
 
-Calibrator::Choice Calibrator::Calibrate(int level, const Options& options, BoardSolver& solver) {
-    SeededRandom random(std::uint64_t{options.seed} * 1000003ull + static_cast<std::uint64_t>(level));
+Calibrator::Choice Calibrator::Calibrate(int level, const Options& options, BoardSolver& solver, int attempt) {
+    SeededRandom random(std::uint64_t{options.seed} * 1000003ull + static_cast<std::uint64_t>(level) +
+                        0x9e3779b97f4a7c15ull * static_cast<std::uint64_t>(attempt));
     const Kind kind = DifficultyCurve::KindOf(level);
     Choice choice;
     choice.target = DifficultyCurve::TargetPlayerShare(level);
@@ -182,36 +208,52 @@ Calibrator::Choice Calibrator::Calibrate(int level, const Options& options, Boar
     const Shape family = level == 1 ? Shape::Pyramid : ShapeOf(level, options.seed);
 
     // Wider and wider nets: the level's family near its size, then larger and deeper boards of the
-    // family, then any family.
+    // family, then any family, which gets the most tries.
     struct Net {
         std::vector<Shape> shapes;
+        int tiles;
         int slack;
         LayerRange layers;
+        int picks;
     };
-    std::vector<Net> nets{{{family}, DifficultyCurve::TileSlack, layers}};
+    std::vector<Net> nets{{{family}, targetTiles, DifficultyCurve::TileSlack, layers, options.shapes}};
     if (kind != Kind::Tutorial) {
-        nets.push_back({{family}, 2 * DifficultyCurve::TileSlack, {layers.min, 8}});
-        nets.push_back({{Shapes.begin(), Shapes.end()}, 2 * DifficultyCurve::TileSlack, {layers.min, 8}});
+        // A hard level that twenty faces do not make hard enough needs more tiles.
+        const int wider = targetTiles + (kind == Kind::Hard ? DifficultyCurve::TileSlack : 0);
+        nets.push_back({{family}, wider, 2 * DifficultyCurve::TileSlack, {layers.min, 8}, options.shapes});
+        nets.push_back({{Shapes.begin(), Shapes.end()}, wider, 2 * DifficultyCurve::TileSlack, {layers.min, 8},
+                        2 * options.shapes});
     }
 
     struct Tried {
         double distance;
         LevelParams params;
+        // Whether `distance` comes from a close look rather than a quick one.
+        bool close = false;
     };
     std::vector<Tried> tried;
-    double bestDistance = 2;
+    double bestClose = 2;
+    auto consider = [&](const LevelParams& params, double quickShare) {
+        Tried entry{std::abs(quickShare - choice.target), params};
+        if (quickShare >= 0 && entry.distance <= SearchTolerance) {
+            entry.distance = std::abs(CloseShare(params, options, solver) - choice.target);
+            entry.close = true;
+            bestClose = std::min(bestClose, entry.distance);
+        }
+        tried.push_back(entry);
+    };
     for (const Net& net : nets) {
-        if (bestDistance <= Tolerance) break;
+        if (bestClose <= CloseTolerance) break;
         std::vector<LevelParams> candidates;
         for (Shape shape : net.shapes) {
             std::vector<LevelParams> more =
-                ShapeCandidates(level, shape, targetTiles, net.slack, net.layers, random);
+                ShapeCandidates(level, shape, net.tiles, net.slack, net.layers, random);
             candidates.insert(candidates.end(), more.begin(), more.end());
         }
         if (level == 1)
             std::erase_if(candidates,
                           [](const LevelParams& p) { return p.layers != 2 || p.width * p.height > 16; });
-        for (int pick = 0; pick < options.shapes && !candidates.empty() && bestDistance > Tolerance; ++pick) {
+        for (int pick = 0; pick < net.picks && !candidates.empty() && bestClose > CloseTolerance; ++pick) {
             const int index = random.Below(static_cast<int>(candidates.size()));
             LevelParams params = candidates[index];
             candidates.erase(candidates.begin() + index);
@@ -231,8 +273,8 @@ Calibrator::Choice Calibrator::Calibrate(int level, const Options& options, Boar
             }
             if (kind == Kind::Tutorial) {
                 params.faces = TutorialFaces;
-                choice.params = params;
-                bestDistance = 0;
+                tried.push_back({0, params, true});
+                bestClose = 0;
                 break;
             }
             // The share falls as faces are added: find the first count whose share is below the target,
@@ -248,14 +290,24 @@ Calibrator::Choice Calibrator::Calibrate(int level, const Options& options, Boar
             }
             for (int faces : {lo - 1, lo}) {
                 if (faces < fewestFaces || faces > most) continue;
-                const double distance = std::abs(search.Share(faces) - choice.target);
                 params.faces = faces;
-                tried.push_back({distance, params});
-                bestDistance = std::min(bestDistance, distance);
+                consider(params, search.Share(faces));
             }
         }
     }
-    if (kind == Kind::Tutorial) tried.push_back({0, choice.params});
+    // One face moves the share a lot; the density moves it a little, by a few tiles more or fewer.
+    if (bestClose > CloseTolerance && bestClose < 1) {
+        const LevelParams nearest =
+            std::ranges::min_element(tried, {}, [](const Tried& t) { return t.close ? t.distance : 2.0; })->params;
+        for (int step : DensitySteps) {
+            if (bestClose <= CloseTolerance) break;
+            LevelParams params = nearest;
+            params.density = std::clamp(nearest.density + step, int{LevelParams::MinDensity}, 100);
+            if (params.density == nearest.density) continue;
+            FaceSearch search(params, options, solver);
+            consider(params, search.Share(params.faces));
+        }
+    }
     if (tried.empty()) {
         // No family reached the size: a plain pyramid always does.
         LevelParams fallback;
@@ -267,21 +319,17 @@ Calibrator::Choice Calibrator::Calibrate(int level, const Options& options, Boar
         tried.push_back({1, fallback});
     }
 
-    // The quick looks are noisy and one face moves the share a lot: the nearest few are measured again
-    // on other deals, and the nearest of those that keep the limits wins.
-    std::ranges::stable_sort(tried, {}, &Tried::distance);
-    double finalDistance = 0;
+    // Close looks first, nearest first; the first of them that keeps the limits on the props and the
+    // solver wins.
+    std::ranges::stable_sort(tried, {}, [](const Tried& t) { return t.distance + (t.close ? 0 : 1); });
     for (std::size_t i = 0; i < tried.size() && i < Finalists; ++i) {
         LevelFigures figures = MeasureFinal(tried[i].params, options, solver);
-        // Any choice within the limits beats one outside them.
-        const double distance =
-            Acceptable(figures) ? std::abs(figures.PlayerShare() - choice.target) : 10 + tried[i].distance;
-        if (i == 0 || distance < finalDistance) {
-            finalDistance = distance;
+        const bool acceptable = Acceptable(figures);
+        if (i == 0 || acceptable) {
             choice.params = tried[i].params;
             choice.figures = std::move(figures);
         }
-        if (finalDistance <= FinalTolerance) break;
+        if (acceptable) break;
     }
     // Too hard with the props, or for the solver: one face fewer until it is not.
     while (!Acceptable(choice.figures) && choice.params.faces > MinFaces) {

@@ -1,6 +1,6 @@
 #pragma once
 // Chooses the parameters of one level so that its measured difficulty meets the curve: a shape of the
-// level's family and size, then the number of faces and the layout seed that bring the player model's
+// level's family and size, then the number of faces, the layout seed and density that bring the player model's
 // share of won deals closest to the target, within the limits on the shares with props and of the solver.
 
 #include <cstdint>
@@ -12,8 +12,10 @@
 class Calibrator {
 public:
     struct Options {
-        // Deals of the final measurement of the chosen parameters.
+        // Deals of the final measurement of the chosen parameters: the solver's, and the player model's,
+        // whose share is measured closely enough to land on the curve.
         int deals = 200;
+        int playerDeals = 1000;
         // Deals of each quick look while searching.
         int searchDeals = 160;
         // Layouts tried per level and net (see Calibrate), each with its best number of faces.
@@ -31,8 +33,9 @@ public:
 
     Calibrator() = delete;
 
-    // `solver` is the calling thread's own.
-    static Choice Calibrate(int level, const Options& options, BoardSolver& solver);
+    // `solver` is the calling thread's own. Another `attempt` draws other layouts: the calibrate command
+    // asks for one when a level's layout repeats another level's.
+    static Choice Calibrate(int level, const Options& options, BoardSolver& solver, int attempt = 0);
 
     // The shape family of a level: every family once in each run of eight levels.
     static LevelParams::Shape ShapeOf(int level, std::uint32_t seed);

@@ -19,6 +19,9 @@ constexpr Color TargetColor = Color::FromBytes(150, 150, 150);
 constexpr Color PlayerColor = Color::FromBytes(33, 102, 172);
 constexpr Color PropsColor = Color::FromBytes(230, 130, 20);
 constexpr Color SolverColor = Color::FromBytes(40, 150, 70);
+constexpr Color LostColor = Color::FromBytes(90, 90, 90);
+// Deals the solver gave up on are no losses: they get their own line, so that a budget too small shows.
+constexpr Color UnknownColor = Color::FromBytes(200, 40, 200);
 constexpr Color BreatherColor = Color::FromBytes(110, 170, 230);
 constexpr Color HardColor = Color::FromBytes(150, 30, 60);
 
@@ -72,6 +75,8 @@ engine::Result<void> CurvePlot::Write(const std::vector<LevelFigures>& figures,
     const Share player = [&](std::size_t i) { return figures[i].PlayerShare(); };
     const Share props = [&](std::size_t i) { return figures[i].PlayerWithPropsShare(); };
     const Share solver = [&](std::size_t i) { return figures[i].SolverShare(); };
+    const Share lost = [&](std::size_t i) { return figures[i].LostShare(); };
+    const Share unknown = [&](std::size_t i) { return figures[i].UnknownShare(); };
     const Share target = [&](std::size_t i) { return i < targets.size() ? targets[i] : 0.0; };
 
     // The first hundred levels, every level.
@@ -85,6 +90,8 @@ engine::Result<void> CurvePlot::Write(const std::vector<LevelFigures>& figures,
     };
     Series(canvas, detail, each(target), 2, TargetColor);
     Series(canvas, detail, each(solver), 2, SolverColor);
+    Series(canvas, detail, each(lost), 1.5f, LostColor);
+    Series(canvas, detail, each(unknown), 2, UnknownColor);
     Series(canvas, detail, each(props), 2, PropsColor);
     Series(canvas, detail, each(player), 2.5f, PlayerColor);
 
@@ -119,6 +126,8 @@ engine::Result<void> CurvePlot::Write(const std::vector<LevelFigures>& figures,
     for (const auto* kinds : {&breathers, &ordinary, &hard})
         Series(canvas, overview, averaged(target, *kinds, false), 1.5f, TargetColor);
     Series(canvas, overview, averaged(solver, {}, false), 2.5f, SolverColor);
+    Series(canvas, overview, averaged(lost, {}, false), 1.5f, LostColor);
+    Series(canvas, overview, averaged(unknown, {}, false), 2, UnknownColor);
     Series(canvas, overview, averaged(props, {}, false), 2.5f, PropsColor);
     Series(canvas, overview, averaged(props, {}, true), 1, PropsColor);
     Series(canvas, overview, averaged(player, breathers, false), 2.5f, BreatherColor);
@@ -129,12 +138,13 @@ engine::Result<void> CurvePlot::Write(const std::vector<LevelFigures>& figures,
     const float y = 1010;
     float x = 80;
     for (const auto& [color, name] :
-         {std::pair{PlayerColor, "player, no props"}, std::pair{HardColor, "player, hard levels"},
-          std::pair{BreatherColor, "player, breathers"}, std::pair{PropsColor, "player, 6 of each prop"},
-          std::pair{SolverColor, "solver, no props"}, std::pair{TargetColor, "target"}}) {
+         {std::pair{PlayerColor, "player, no props"}, std::pair{HardColor, "player, hard"},
+          std::pair{BreatherColor, "player, breathers"}, std::pair{PropsColor, "player, 6 props"},
+          std::pair{SolverColor, "solver won"}, std::pair{LostColor, "solver lost"},
+          std::pair{UnknownColor, "solver unknown"}, std::pair{TargetColor, "target"}}) {
         canvas.Rect(x, y + 6, 28, 5, color);
         canvas.Text(name, x + 36, y - 2, 15, Ink);
-        x += 250;
+        x += 185;
     }
     return canvas.WritePng(file);
 }

@@ -135,6 +135,34 @@ std::vector<Layer> ShapeLayers(const LevelParams& params, SeededRandom& random) 
                 layer = Scattered(count, std::max(0, w - 1), std::max(0, h - 1), random);
                 break;
             }
+            case Shape::Oval:
+                if (c >= 1 && r >= 1) {
+                    const double slack = 1.0 + 1.0 / std::max(c, r);
+                    layer = Masked(c, r, [slack](double u, double v, Vector2Int) { return u * u + v * v <= slack; });
+                }
+                break;
+            case Shape::Hourglass: {
+                // Wide at the top and bottom, a waist of one or two columns between.
+                const int cc = std::max(1, w - odd), rr = std::max(1, h - odd);
+                const double waist = 1.5 / std::max(1, cc - 1);
+                layer = Masked(cc, rr, [waist](double u, double v, Vector2Int) { return u <= waist + v; });
+                break;
+            }
+            case Shape::Window: {
+                // A frame with a cross of bars through it.
+                const int cc = std::max(1, w - odd), rr = std::max(1, h - odd);
+                layer = Masked(cc, rr, [](double u, double v, Vector2Int key) {
+                    return u >= 0.99 || v >= 0.99 || std::abs(key.x) <= 1 || std::abs(key.y) <= 1;
+                });
+                break;
+            }
+            case Shape::Checker:
+                // Every other tile, the layer above filling the gaps half a tile over; counted from the
+                // centre lines out, so that both halves mirror each other.
+                layer = Masked(std::max(1, w - odd), std::max(1, h - odd), [](double, double, Vector2Int key) {
+                    return ((std::abs(key.x) + std::abs(key.y)) / 2) % 2 == 0;
+                });
+                break;
         }
         if (layer.empty()) break;
         layers.push_back(std::move(layer));
@@ -183,6 +211,23 @@ std::vector<Orbit> RemovableOrbits(const std::vector<Layer>& layers, int lowest,
         orbits.insert(orbits.end(), layer.begin(), layer.end());
     }
     return orbits;
+}
+
+// Takes seeded mirror orbits out of every layer until `density` percent of its tiles are left, so that
+// one family and size give a new outline with every seed; no layer is emptied.
+void Carve(std::vector<Layer>& layers, int density, SeededRandom& random) {
+    if (density >= 100) return;
+    for (Layer& layer : layers) {
+        const std::size_t keep = std::max<std::size_t>(1, (layer.size() * density + 50) / 100);
+        std::vector<Layer> orbits;
+        for (auto& [corner, keys] : Orbits(layer, false)) orbits.push_back(std::move(keys));
+        for (int n = static_cast<int>(orbits.size()); n >= 2; --n) std::swap(orbits[random.Below(n)], orbits[n - 1]);
+        for (const Layer& orbit : orbits) {
+            if (layer.size() <= keep) break;
+            if (orbit.size() >= layer.size()) continue;
+            std::erase_if(layer, [&orbit](Vector2Int key) { return std::ranges::find(orbit, key) != orbit.end(); });
+        }
+    }
 }
 
 void Remove(std::vector<Layer>& layers, const Orbit& orbit) {
@@ -285,6 +330,7 @@ std::vector<int> GroupSizes(int triples, int count, const std::vector<int>& spaw
 std::vector<std::vector<Vector2Int>> LayoutGenerator::Layers(const LevelParams& params) {
     SeededRandom random(params.seed);
     std::vector<Layer> layers = ShapeLayers(params, random);
+    Carve(layers, params.density, random);
     AddPiles(layers, params.piles);
     TrimToSets(layers, params.groups == LevelParams::Groups::Top, params.piles > 0);
     std::erase_if(layers, [](const Layer& layer) { return layer.empty(); });

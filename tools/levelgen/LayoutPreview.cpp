@@ -37,7 +37,7 @@ engine::Result<void> LayoutPreview::Write(const std::vector<LevelInfo>& levels,
     for (std::size_t n = 0; n < levels.size(); ++n) {
         const LevelInfo& level = levels[n];
         const float left = Gap + float(n % columns) * cellW, top = Gap + float(n / columns) * cellH;
-        if (n < captions.size()) canvas.Text(captions[n], left, top, 15, Color::FromBytes(230, 230, 230));
+        if (n < captions.size()) canvas.Text(captions[n], left, top, 14, Color::FromBytes(230, 230, 230));
         const float areaTop = top + Caption;
         canvas.Rect(left, areaTop, AreaWidth * Scale, AreaHeight * Scale, Color::FromBytes(70, 110, 90));
         const float cx = left + AreaWidth * Scale / 2, cy = areaTop + AreaHeight * Scale / 2;

@@ -15,14 +15,16 @@ std::int64_t Percentile(std::vector<std::int64_t> values, double share) {
 }  // namespace
 
 std::string LevelFigures::CsvHeader() {
-    return "level,tiles,layers,faces,deals,solver_win,solver_unknown,player_win,player_props_win,"
+    return "level,tiles,layers,faces,deals,solver_win,solver_lost,solver_unknown,unknown_deals,player_deals,"
+           "player_win,player_props_win,"
            "props_per_deal,difficulty,solve_p50_ms,solve_max_ms";
 }
 
 std::string LevelFigures::CsvLine() const {
     char line[256];
-    std::snprintf(line, sizeof line, "%d,%d,%d,%d,%d,%.4f,%.4f,%.4f,%.4f,%.3f,%.4f,%.3f,%.3f", level, tiles,
-                  layers, faces, deals, SolverShare(), UnknownShare(), PlayerShare(), PlayerWithPropsShare(),
+    std::snprintf(line, sizeof line, "%d,%d,%d,%d,%d,%.4f,%.4f,%.4f,%d,%d,%.4f,%.4f,%.3f,%.4f,%.3f,%.3f", level,
+                  tiles, layers, faces, deals, SolverShare(), LostShare(), UnknownShare(), solverUnknown,
+                  playerDeals, PlayerShare(), PlayerWithPropsShare(),
                   PropsPerDeal(), Difficulty(), Percentile(solveMicros, 0.5) / 1000.0,
                   Percentile(solveMicros, 1.0) / 1000.0);
     return line;

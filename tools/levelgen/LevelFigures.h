@@ -11,7 +11,9 @@ struct LevelFigures {
     int tiles = 0;
     int layers = 0;
     int faces = 0;
+    // Deals the solver took, and deals the player model played.
     int deals = 0;
+    int playerDeals = 0;
     int solverWon = 0;
     int solverLost = 0;
     int solverUnknown = 0;
@@ -26,9 +28,10 @@ struct LevelFigures {
     // Shares of the deals, 0 to 1.
     double SolverShare() const { return deals ? double(solverWon) / deals : 0; }
     double UnknownShare() const { return deals ? double(solverUnknown) / deals : 0; }
-    double PlayerShare() const { return deals ? double(playerWon) / deals : 0; }
-    double PlayerWithPropsShare() const { return deals ? double(playerWithPropsWon) / deals : 0; }
-    double PropsPerDeal() const { return deals ? double(propsUsed) / deals : 0; }
+    double LostShare() const { return deals ? double(solverLost) / deals : 0; }
+    double PlayerShare() const { return playerDeals ? double(playerWon) / playerDeals : 0; }
+    double PlayerWithPropsShare() const { return playerDeals ? double(playerWithPropsWon) / playerDeals : 0; }
+    double PropsPerDeal() const { return playerDeals ? double(propsUsed) / playerDeals : 0; }
 
     // One number for the curve: 0 for a level every deal of which the solver and the player clear, 1
     // for one nobody clears. The player's share weighs most, since it is what people feel.

@@ -1,5 +1,6 @@
 #include "tools/levelgen/LevelMeasure.h"
 
+#include <algorithm>
 #include <chrono>
 
 #include "tools/levelgen/DealtBoard.h"
@@ -19,13 +20,13 @@ LevelFigures LevelMeasure::Measure(const LevelInfo& level, const Options& option
     solverOptions.nodeBudget = options.nodeBudget;
     solverOptions.guidedTopLayer = guided;
 
-    for (int k = 0; k < options.deals; ++k) {
+    for (int k = 0; k < std::max(options.deals, options.playerDeals); ++k) {
         const std::uint32_t seed = options.dealSeed + static_cast<std::uint32_t>(k);
         engine::Result<DealtBoard> board = DealtBoard::Deal(level, seed);
         if (!board) return figures;
-        ++figures.deals;
 
-        if (options.solver) {
+        if (k < options.deals) ++figures.deals;
+        if (options.solver && k < options.deals) {
             const auto start = std::chrono::steady_clock::now();
             const BoardSolver::Answer answer = solver.Solve(board.Value(), solverOptions);
             figures.solveMicros.push_back(std::chrono::duration_cast<std::chrono::microseconds>(
@@ -44,6 +45,8 @@ LevelFigures LevelMeasure::Measure(const LevelInfo& level, const Options& option
             }
         }
 
+        if (k >= options.playerDeals) continue;
+        ++figures.playerDeals;
         if (PlayerModel::Play(board.Value(), bare, seed).won) ++figures.playerWon;
         if (!options.withProps) continue;
         const PlayerModel::Game game = PlayerModel::Play(board.Value(), withProps, seed);

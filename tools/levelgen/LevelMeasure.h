@@ -11,7 +11,11 @@
 class LevelMeasure {
 public:
     struct Options {
+        // Deals the solver takes.
         int deals = 100;
+        // Deals the player model plays, the solver's among them: its share is the figure calibration
+        // aims at, and 200 deals alone would leave it some 0.035 off by chance.
+        int playerDeals = 100;
         // Deal k of a level uses the seed dealSeed + k, so that two runs measure the same deals.
         std::uint32_t dealSeed = 1;
         std::int64_t nodeBudget = BoardSolver::Options{}.nodeBudget;

@@ -11,7 +11,9 @@ constexpr std::array ShapeNames{
     std::pair{LevelParams::Shape::Pyramid, "pyramid"}, std::pair{LevelParams::Shape::Tower, "tower"},
     std::pair{LevelParams::Shape::Rings, "rings"},     std::pair{LevelParams::Shape::Diamond, "diamond"},
     std::pair{LevelParams::Shape::Cross, "cross"},     std::pair{LevelParams::Shape::Stripes, "stripes"},
-    std::pair{LevelParams::Shape::Wings, "wings"},     std::pair{LevelParams::Shape::Cards, "cards"}};
+    std::pair{LevelParams::Shape::Wings, "wings"},     std::pair{LevelParams::Shape::Cards, "cards"},
+    std::pair{LevelParams::Shape::Oval, "oval"},       std::pair{LevelParams::Shape::Hourglass, "hourglass"},
+    std::pair{LevelParams::Shape::Window, "window"},   std::pair{LevelParams::Shape::Checker, "checker"}};
 constexpr std::array GroupNames{std::pair{LevelParams::Groups::None, "none"},
                                 std::pair{LevelParams::Groups::Top, "top"},
                                 std::pair{LevelParams::Groups::Bottom, "bottom"}};
@@ -59,7 +61,7 @@ std::vector<std::string_view> SplitTabs(std::string_view line) {
     }
 }
 
-constexpr std::size_t ColumnCount = 10;
+constexpr std::size_t ColumnCount = 11;
 
 }  // namespace
 
@@ -74,13 +76,13 @@ std::string_view LevelParams::Name(Flight flight) {
 }
 
 std::string LevelParams::Header() {
-    return "level\tseed\tshape\tlayers\twidth\theight\tfaces\tgroups\tpiles\tflight";
+    return "level\tseed\tshape\tlayers\twidth\theight\tfaces\tgroups\tpiles\tflight\tdensity";
 }
 
 std::string LevelParams::ToLine() const {
     std::ostringstream line;
     line << level << '\t' << seed << '\t' << Name(shape) << '\t' << layers << '\t' << width << '\t' << height
-         << '\t' << faces << '\t' << Name(groups) << '\t' << piles << '\t' << Name(flight);
+         << '\t' << faces << '\t' << Name(groups) << '\t' << piles << '\t' << Name(flight) << '\t' << density;
     return line.str();
 }
 
@@ -108,6 +110,7 @@ engine::Result<LevelParams> LevelParams::FromLine(std::string_view line) {
     take(Parse(GroupNames, fields[7], "groups"), params.groups);
     take(ParseNumber<int>(fields[8], "piles", 0, 12), params.piles);
     take(Parse(FlightNames, fields[9], "flight"), params.flight);
+    take(ParseNumber<int>(fields[10], "density", LevelParams::MinDensity, 100), params.density);
     if (!error.empty()) return engine::Error{error};
     return params;
 }

@@ -11,7 +11,20 @@
 
 struct LevelParams {
     // How the layers are laid out; each shape has its own look (see LayoutGenerator).
-    enum class Shape { Pyramid, Tower, Rings, Diamond, Cross, Stripes, Wings, Cards };
+    enum class Shape {
+        Pyramid,
+        Tower,
+        Rings,
+        Diamond,
+        Cross,
+        Stripes,
+        Wings,
+        Cards,
+        Oval,
+        Hourglass,
+        Window,
+        Checker,
+    };
     // Which tiles share a fixed face group.
     enum class Groups {
         None,
@@ -36,6 +49,10 @@ struct LevelParams {
     // Tiles in each of the two side piles; 0 for none.
     int piles = 0;
     Flight flight = Flight::LeftRight;
+    // Percent of the shape's tiles kept: the rest go in seeded mirror orbits, which varies the outline.
+    int density = 100;
+    // Below this a shape keeps too little of its outline to be recognised.
+    static constexpr int MinDensity = 40;
 
     bool operator==(const LevelParams&) const = default;
 

@@ -29,6 +29,7 @@
 #include "tools/levelgen/DifficultyCurve.h"
 #include "tools/levelgen/LayoutGenerator.h"
 #include "tools/levelgen/LayoutPreview.h"
+#include "tools/levelgen/LayoutVariety.h"
 #include "tools/levelgen/LevelMeasure.h"
 #include "tools/levelgen/LevelWriter.h"
 #include "tools/levelgen/ParallelFor.h"
@@ -41,6 +42,9 @@ namespace {
 constexpr std::uint32_t ReportDealSeed = 1000001;
 
 using Clock = std::chrono::steady_clock;
+
+// Rounds of drawing again for levels whose layouts repeat; one or two are the most seen.
+constexpr int MaxRedraws = 8;
 
 double Seconds(Clock::time_point since) {
     return std::chrono::duration<double>(Clock::now() - since).count();
@@ -85,6 +89,22 @@ double Percentile(std::vector<std::int64_t>& values, double share) {
     return double(values[std::min(index, values.size() - 1)]) / 1000.0;
 }
 
+// The levels (numbered from 1) whose layout repeats an earlier level's, or mirrors or shifts a near one.
+std::vector<int> LevelRepeats(const std::vector<LevelParams>& table) {
+    std::vector<LayoutVariety::Layers> layouts;
+    for (const LevelParams& params : table) layouts.push_back(LayoutGenerator::Layers(params));
+    std::vector<int> levels = LayoutVariety::Repeats(layouts);
+    for (int& level : levels) ++level;
+    return levels;
+}
+
+std::string LevelList(const std::vector<int>& levels) {
+    if (levels.empty()) return " none";
+    std::string list;
+    for (int level : levels) list += " " + std::to_string(level);
+    return list;
+}
+
 // ---- calibrate ----
 
 struct CalibrateArgs {
@@ -112,32 +132,58 @@ int Calibrate(const CalibrateArgs& args) {
 
     const int count = args.last - args.first + 1;
     std::vector<Calibrator::Choice> choices(count);
+    std::vector<int> attempts(count, 0);
     const auto start = Clock::now();
-    {
-        ProgressBar bar("calibrate", count, ShowProgress(args.progress));
+    auto calibrateAll = [&](const std::vector<int>& indices, const char* label) {
+        ProgressBar bar(label, static_cast<std::int64_t>(indices.size()), ShowProgress(args.progress));
         std::vector<std::unique_ptr<BoardSolver>> solvers;
         for (int i = 0; i < args.threads; ++i) solvers.push_back(std::make_unique<BoardSolver>());
-        ParallelFor::Run(count, args.threads, [&](int index, int thread) {
-            choices[index] = Calibrator::Calibrate(args.first + index, args.options, *solvers[thread]);
+        ParallelFor::Run(static_cast<int>(indices.size()), args.threads, [&](int n, int thread) {
+            const int index = indices[n];
+            choices[index] = Calibrator::Calibrate(args.first + index, args.options, *solvers[thread],
+                                                   attempts[index]);
             bar.Advance();
         });
+        for (int index : indices) table[args.first - 1 + index] = choices[index].params;
+    };
+    std::vector<int> all(count);
+    for (int i = 0; i < count; ++i) all[i] = i;
+    calibrateAll(all, "calibrate");
+    // A level whose layout repeats an earlier one's, or mirrors one just before it, draws again; the
+    // rounds go in level order, so the table does not depend on the thread count.
+    std::vector<int> repeats;
+    for (int round = 1; round <= MaxRedraws; ++round) {
+        repeats.clear();
+        for (int level : LevelRepeats(table))
+            if (level >= args.first && level <= args.last) repeats.push_back(level - args.first);
+        if (repeats.empty()) break;
+        for (int index : repeats) attempts[index] = round;
+        calibrateAll(repeats, "redraw");
     }
-    int missed = 0;
+    int missed = 0, near = 0;
+    std::string misses;
     for (int i = 0; i < count; ++i) {
-        table[args.first - 1 + i] = choices[i].params;
-        if (std::abs(choices[i].figures.PlayerShare() - choices[i].target) > 0.1) ++missed;
+        const double gap = std::abs(choices[i].figures.PlayerShare() - choices[i].target);
+        if (gap <= 0.05) ++near;
+        if (gap > 0.1) ++missed;
+        if (gap > 0.05) misses += " " + std::to_string(args.first + i);
     }
     std::ostringstream comment;
     comment
         << "The parameters of every level, written by `levelgen calibrate` (seed " << args.options.seed
-        << ", " << args.options.deals << " deals a level).\n"
+        << ", " << args.options.deals << " deals a level for the solver, " << args.options.playerDeals
+        << " for the player model).\n"
         << "The build writes the sealed level files from it: `levelgen generate`. Recalibrate rather than\n"
         << "edit it by hand; `levelgen report` measures what it gives.";
     if (engine::Result<void> written = WriteText(args.out, LevelParams::WriteTable(table, comment.str()));
         !written)
         return Fail(written.ErrorMessage());
-    std::printf("levelgen: calibrated levels %d to %d in %.1f s; %d of them more than 0.1 off their target\n",
-                args.first, args.last, Seconds(start), missed);
+    std::printf("levelgen: calibrated levels %d to %d in %.1f s; %d within 0.05 of their target, %d more than "
+                "0.1 off\n",
+                args.first, args.last, Seconds(start), near, missed);
+    if (!misses.empty()) std::printf("  more than 0.05 off:%s\n", misses.c_str());
+    if (!repeats.empty())
+        std::printf("  %zu levels still repeat a layout after %d redraws\n", repeats.size(), MaxRedraws);
     return 0;
 }
 
@@ -172,6 +218,7 @@ struct ReportArgs {
     std::string csv;
     std::string png;
     int deals = 200;
+    int playerDeals = 1000;
     int threads = ParallelFor::DefaultThreads();
     std::int64_t budget = BoardSolver::Options{}.nodeBudget;
     bool progress = false;
@@ -213,6 +260,7 @@ int Report(const ReportArgs& args) {
         for (int i = 0; i < args.threads; ++i) solvers.push_back(std::make_unique<BoardSolver>());
         LevelMeasure::Options options;
         options.deals = args.deals;
+        options.playerDeals = args.playerDeals;
         options.dealSeed = ReportDealSeed;
         options.nodeBudget = args.budget;
         ParallelFor::Run(static_cast<int>(levels.size()), args.threads, [&](int index, int thread) {
@@ -227,7 +275,9 @@ int Report(const ReportArgs& args) {
     std::vector<std::int64_t> micros;
     std::map<DifficultyCurve::Kind, Tally> byKind;
     Tally all;
-    int unknown = 0, deals = 0, mostlyLost = 0, belowFloor = 0;
+    int unknown = 0, lost = 0, deals = 0, mostlyLost = 0, belowFloor = 0, near = 0, within = 0;
+    double gaps = 0;
+    std::string misses, undecided;
     for (std::size_t i = 0; i < figures.size(); ++i) {
         const int level = static_cast<int>(i) + 1;
         const DifficultyCurve::Kind kind = DifficultyCurve::KindOf(level);
@@ -240,7 +290,19 @@ int Report(const ReportArgs& args) {
         byKind[kind].Add(figures[i]);
         all.Add(figures[i]);
         unknown += figures[i].solverUnknown;
+        lost += figures[i].solverLost;
         deals += figures[i].deals;
+        if (figures[i].solverUnknown > 0)
+            undecided += " " + std::to_string(level) + " (" + std::to_string(figures[i].solverUnknown) + ")";
+        const double gap = std::abs(figures[i].PlayerShare() - targets.back());
+        gaps += gap;
+        if (gap <= 0.05) ++near;
+        if (gap <= 0.1) ++within;
+        if (gap > 0.05) {
+            char miss[48];
+            std::snprintf(miss, sizeof miss, " %d (%.3f for %.3f)", level, figures[i].PlayerShare(), targets.back());
+            misses += miss;
+        }
         if (figures[i].PlayerWithPropsShare() < 0.5) ++mostlyLost;
         if (figures[i].PlayerWithPropsShare() < DifficultyCurve::MinShareWithProps) ++belowFloor;
     }
@@ -251,15 +313,25 @@ int Report(const ReportArgs& args) {
             return Fail(args.png + ": " + plotted.ErrorMessage());
     }
 
-    std::printf("levelgen report: %zu levels, %d deals each, %d threads\n", figures.size(), args.deals,
-                args.threads);
+    std::printf("levelgen report: %zu levels, %d deals each for the solver, %d for the player model, %d threads\n",
+                figures.size(), args.deals, args.playerDeals, args.threads);
     std::printf("  generator: %zu levels in %.3f s (%.0f levels/s)\n", levels.size(), generateSeconds,
                 double(levels.size()) / std::max(generateSeconds, 1e-9));
     std::printf("  measuring: %.1f s\n", measureSeconds);
     std::printf(
-        "  solver per deal (node budget %lld): p50 %.3f ms, p95 %.3f ms, max %.3f ms; unknown %d of %d\n",
+        "  solver per deal (node budget %lld): p50 %.3f ms, p95 %.3f ms, max %.3f ms; of %d deals %d lost, %d "
+        "unknown\n",
         static_cast<long long>(args.budget), Percentile(micros, 0.5), Percentile(micros, 0.95),
-        Percentile(micros, 1.0), unknown, deals);
+        Percentile(micros, 1.0), deals, lost, unknown);
+    std::printf("  levels with unknown deals (how many):%s\n", undecided.empty() ? " none" : undecided.c_str());
+    std::vector<LayoutVariety::Layers> layouts;
+    for (const LevelParams& line : params) layouts.push_back(LayoutGenerator::Layers(line));
+    std::printf("  layouts: %d distinct of %zu; repeating or mirroring a near level:%s\n",
+                LayoutVariety::Distinct(layouts), layouts.size(), LevelList(LevelRepeats(params)).c_str());
+    const double levelCount = std::max<double>(1, double(figures.size()));
+    std::printf("  player share: %.1f %% of levels within 0.05 of target, %.1f %% within 0.10; mean gap %.4f\n",
+                100 * near / levelCount, 100 * within / levelCount, gaps / levelCount);
+    std::printf("  more than 0.05 off (share for target):%s\n", misses.empty() ? " none" : misses.c_str());
     std::printf("  %-9s %6s %12s %12s %12s %12s\n", "kind", "levels", "player", "with props", "least props",
                 "solver");
     auto line = [](const std::string& name, const Tally& tally) {
@@ -286,6 +358,7 @@ int Probe(const std::string& text, int deals, std::int64_t budget) {
     BoardSolver solver;
     LevelMeasure::Options options;
     options.deals = deals;
+    options.playerDeals = deals;
     options.nodeBudget = budget;
     options.dealSeed = ReportDealSeed;
     LevelFigures figures = LevelMeasure::Measure(level.Value(), options, solver);
@@ -303,9 +376,10 @@ int Preview(const std::string& paramsFile, int first, int count, int columns, co
         const LevelParams& params = table.Value()[level - 1];
         engine::Result<LevelInfo> info = LayoutGenerator::Generate(params);
         if (!info) return Fail(info.ErrorMessage());
-        captions.push_back(std::to_string(level) + " " + std::string(LevelParams::Name(params.shape)) + ", " +
-                           std::to_string(info.Value().cellInfos.size()) + " tiles, " +
-                           std::to_string(info.Value().spawnGroups.size()) + " faces");
+        captions.push_back(std::to_string(level) + " " + std::string(LevelParams::Name(params.shape)) + " " +
+                           std::to_string(params.density) + "%, " +
+                           std::to_string(info.Value().blockInfos.size()) + " layers, " +
+                           std::to_string(info.Value().cellInfos.size()) + " tiles");
         levels.push_back(info.Value());
     }
     if (engine::Result<void> written = LayoutPreview::Write(levels, captions, columns, out); !written)
@@ -354,7 +428,9 @@ int main(int argc, char** argv) {
     calibrateCommand.Add("--first", calibrate.first, "First level to calibrate");
     calibrateCommand.Add("--last", calibrate.last, "Last level to calibrate");
     calibrateCommand.Add("--threads", calibrate.threads, "Threads");
-    calibrateCommand.Add("--deals", calibrate.options.deals, "Deals of each final measurement");
+    calibrateCommand.Add("--deals", calibrate.options.deals, "Solver deals of each final measurement");
+    calibrateCommand.Add("--player-deals", calibrate.options.playerDeals,
+                         "Player-model deals of each final measurement");
     calibrateCommand.Add("--search-deals", calibrate.options.searchDeals, "Deals of each quick look");
     calibrateCommand.Add("--shapes", calibrate.options.shapes, "Shapes tried per level");
     calibrateCommand.Add("--seed", calibrate.options.seed, "Seed of the choices");
@@ -376,7 +452,8 @@ int main(int argc, char** argv) {
     reportCommand.Add("--params", report.params, "Parameter table").Required();
     reportCommand.Add("--csv", report.csv, "CSV of the figures").Required();
     reportCommand.Add("--png", report.png, "Plot of the difficulty curve");
-    reportCommand.Add("--deals", report.deals, "Deals a level");
+    reportCommand.Add("--deals", report.deals, "Solver deals a level");
+    reportCommand.Add("--player-deals", report.playerDeals, "Player-model deals a level");
     reportCommand.Add("--threads", report.threads, "Threads");
     reportCommand.Add("--budget", report.budget, "Solver nodes per deal");
     reportCommand.AddFlag("--progress", report.progress, "Draw a progress bar even off a terminal");

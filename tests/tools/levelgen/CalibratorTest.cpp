@@ -11,6 +11,7 @@ namespace {
 Calibrator::Options Quick() {
     Calibrator::Options options;
     options.deals = 60;
+    options.playerDeals = 60;
     options.searchDeals = 40;
     options.shapes = 2;
     return options;
@@ -38,16 +39,19 @@ TEST(CalibratorTest, HardLevelStaysWithinTheLimits) {
     EXPECT_GE(choice.figures.SolverShare(), DifficultyCurve::MinSolverShare);
     // Hard, as asked: well below an ordinary level's share.
     EXPECT_LT(choice.figures.PlayerShare(), DifficultyCurve::TargetPlayerShare(level - 3));
-    // The same seed chooses the same.
+    // The same seed chooses the same; another attempt, for a layout that repeats, draws another.
     EXPECT_EQ(Calibrator::Calibrate(level, Quick(), solver).params, choice.params);
+    EXPECT_NE(Calibrator::Calibrate(level, Quick(), solver, 1).params, choice.params);
 }
 
-TEST(CalibratorTest, EveryFamilyOnceInEightAndNeverTwiceInARow) {
+TEST(CalibratorTest, EveryFamilyOnceInTwelveAndNeverTwiceInARow) {
     const std::uint32_t seed = Calibrator::Options{}.seed;
-    for (int start = 1; start + 7 <= DifficultyCurve::Levels; start += 8) {
+    constexpr int Families = 12;
+    for (int start = 1; start + Families - 1 <= DifficultyCurve::Levels; start += Families) {
         std::set<LevelParams::Shape> shapes;
-        for (int level = start; level < start + 8; ++level) shapes.insert(Calibrator::ShapeOf(level, seed));
-        EXPECT_EQ(shapes.size(), 8u) << "levels " << start << " to " << start + 7;
+        for (int level = start; level < start + Families; ++level)
+            shapes.insert(Calibrator::ShapeOf(level, seed));
+        EXPECT_EQ(shapes.size(), std::size_t{Families}) << "levels " << start << " to " << start + Families - 1;
     }
     for (int level = 2; level <= DifficultyCurve::Levels; ++level)
         EXPECT_NE(Calibrator::ShapeOf(level, seed), Calibrator::ShapeOf(level - 1, seed))

@@ -25,9 +25,13 @@ TEST(CurvePlotTest, DrawsTheSharesOfEveryLevel) {
         LevelFigures& f = figures[i];
         f.level = i + 1;
         f.deals = 100;
+        f.playerDeals = 100;
         f.playerWon = 100 - i / 4;
         f.playerWithPropsWon = 99;
-        f.solverWon = 100;
+        // A solver that gives up on a third of the deals and loses a tenth.
+        f.solverWon = 57;
+        f.solverLost = 10;
+        f.solverUnknown = 33;
         targets.push_back(DifficultyCurve::TargetPlayerShare(i + 1));
     }
     engine::TemporaryFolder folder;
@@ -40,6 +44,9 @@ TEST(CurvePlotTest, DrawsTheSharesOfEveryLevel) {
     // The player's line and the props line are there in their colours.
     EXPECT_GT(PixelsNear(read.Value(), 33, 102, 172), 500);
     EXPECT_GT(PixelsNear(read.Value(), 230, 130, 20), 500);
+    // Deals the solver gave up on have a line of their own, apart from the lost ones.
+    EXPECT_GT(PixelsNear(read.Value(), 200, 40, 200), 500);
+    EXPECT_GT(PixelsNear(read.Value(), 90, 90, 90), 500);
 }
 
 TEST(CurvePlotTest, NothingToPlotIsAnError) {

@@ -9,17 +9,19 @@
 
 #include "game/board/FaceAllotment.h"
 #include "tools/levelgen/DealtBoard.h"
+#include "tools/levelgen/LayoutVariety.h"
 
 namespace {
 
 using Shape = LevelParams::Shape;
 using Groups = LevelParams::Groups;
 
-constexpr Shape AllShapes[] = {Shape::Pyramid, Shape::Tower,   Shape::Rings, Shape::Diamond,
-                               Shape::Cross,   Shape::Stripes, Shape::Wings, Shape::Cards};
+constexpr Shape AllShapes[] = {Shape::Pyramid, Shape::Tower,   Shape::Rings,     Shape::Diamond,
+                               Shape::Cross,   Shape::Stripes, Shape::Wings,     Shape::Cards,
+                               Shape::Oval,    Shape::Hourglass, Shape::Window, Shape::Checker};
 
 LevelParams Params(Shape shape, int layers, int width, int height, int faces, Groups groups = Groups::None,
-                   int piles = 0, int level = 100) {
+                   int piles = 0, int level = 100, int density = 100) {
     LevelParams params;
     params.level = level;
     params.seed = 1234;
@@ -31,6 +33,7 @@ LevelParams Params(Shape shape, int layers, int width, int height, int faces, Gr
     params.groups = groups;
     params.piles = piles;
     params.flight = LevelParams::Flight::Mixed;
+    params.density = density;
     return params;
 }
 
@@ -91,9 +94,13 @@ TEST(LayoutGeneratorTest, EveryShapeGivesPlayableMirroredLevels) {
     for (Shape shape : AllShapes)
         for (int layers : {2, 4, 6})
             for (auto [width, height] : {std::pair{4, 5}, std::pair{6, 7}, std::pair{8, 9}})
-                for (int piles : {0, 5})
+                for (auto [piles, density] : {std::pair{0, 100}, std::pair{5, 100}, std::pair{0, 55}, std::pair{5, 70}})
                     for (Groups groups : {Groups::None, Groups::Top, Groups::Bottom}) {
-                        const LevelParams params = Params(shape, layers, width, height, 12, groups, piles);
+                        // A cut board of a few dozen tiles may have to lose single tiles to come to whole
+                        // sets; no level is that small.
+                        if (density < 100 && width < 8) continue;
+                        const LevelParams params =
+                            Params(shape, layers, width, height, 12, groups, piles, 100, density);
                         const std::string name = params.ToLine();
                         engine::Result<LevelInfo> level = LayoutGenerator::Generate(params);
                         ASSERT_TRUE(level) << name << ": " << level.ErrorMessage();
@@ -101,7 +108,7 @@ TEST(LayoutGeneratorTest, EveryShapeGivesPlayableMirroredLevels) {
                         ExpectMirrored(level.Value(), name);
                         ++levels;
                     }
-    EXPECT_EQ(levels, 8 * 3 * 3 * 2 * 3);
+    EXPECT_EQ(levels, static_cast<int>(std::size(AllShapes)) * 3 * (3 * 2 + 2) * 3);
 }
 
 TEST(LayoutGeneratorTest, TinyLayoutsArePlayableOrRefused) {
@@ -128,6 +135,32 @@ TEST(LayoutGeneratorTest, SameLineSameLevel) {
     LevelParams other = Params(Shape::Cards, 4, 6, 7, 14);
     other.seed = 4321;
     EXPECT_NE(LayoutGenerator::Layers(other), LayoutGenerator::Layers(Params(Shape::Cards, 4, 6, 7, 14)));
+}
+
+// The density cuts the outline: fewer tiles, as many layers, and a new outline with every seed.
+TEST(LayoutGeneratorTest, DensityCutsASeededOutlineFromEveryShape) {
+    for (Shape shape : AllShapes) {
+        const LevelParams full = Params(shape, 4, 7, 8, 14);
+        const auto fullLayers = LayoutGenerator::Layers(full);
+        std::set<std::vector<std::int32_t>> outlines;
+        for (std::uint32_t seed : {11u, 12u, 13u, 14u}) {
+            LevelParams cut = Params(shape, 4, 7, 8, 14, Groups::None, 0, 100, 60);
+            cut.seed = seed;
+            const auto layers = LayoutGenerator::Layers(cut);
+            SCOPED_TRACE(cut.ToLine());
+            ASSERT_EQ(layers.size(), fullLayers.size());
+            std::size_t tiles = 0, fullTiles = 0;
+            for (std::size_t k = 0; k < layers.size(); ++k) {
+                EXPECT_FALSE(layers[k].empty());
+                tiles += layers[k].size();
+                fullTiles += fullLayers[k].size();
+            }
+            EXPECT_LT(tiles, fullTiles * 3 / 4);
+            EXPECT_GT(tiles, fullTiles * 2 / 5);
+            outlines.insert(LayoutVariety::Exact(layers));
+        }
+        EXPECT_EQ(outlines.size(), 4u) << LevelParams::Name(shape);
+    }
 }
 
 TEST(LayoutGeneratorTest, LayersOverlapByHalfATile) {

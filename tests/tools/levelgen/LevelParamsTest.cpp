@@ -16,12 +16,15 @@ LevelParams Sample(int level) {
     params.groups = LevelParams::Groups::Bottom;
     params.piles = 6;
     params.flight = LevelParams::Flight::Around;
+    params.density = 72;
     return params;
 }
 
 TEST(LevelParamsTest, LineRoundTrip) {
     for (LevelParams::Shape shape :
-         {LevelParams::Shape::Pyramid, LevelParams::Shape::Cards, LevelParams::Shape::Rings})
+         {LevelParams::Shape::Pyramid, LevelParams::Shape::Cards, LevelParams::Shape::Rings,
+          LevelParams::Shape::Oval, LevelParams::Shape::Hourglass, LevelParams::Shape::Window,
+          LevelParams::Shape::Checker})
         for (LevelParams::Flight flight : {LevelParams::Flight::LeftRight, LevelParams::Flight::Mixed}) {
             LevelParams params = Sample(12);
             params.shape = shape;
@@ -30,7 +33,7 @@ TEST(LevelParamsTest, LineRoundTrip) {
             ASSERT_TRUE(read) << read.ErrorMessage();
             EXPECT_EQ(read.Value(), params) << params.ToLine();
         }
-    EXPECT_EQ(Sample(12).ToLine(), "12\t4000000000\twings\t5\t7\t8\t17\tbottom\t6\taround");
+    EXPECT_EQ(Sample(12).ToLine(), "12\t4000000000\twings\t5\t7\t8\t17\tbottom\t6\taround\t72");
 }
 
 TEST(LevelParamsTest, TableRoundTripWithComments) {
@@ -77,6 +80,8 @@ TEST(LevelParamsTest, RefusesBadLines) {
         {"too many faces", replaced(6, "21")},
         {"no level", replaced(0, "0")},
         {"negative seed", replaced(1, "-1")},
+        {"too sparse", replaced(10, "39")},
+        {"denser than the shape", replaced(10, "101")},
     };
     for (const auto& [what, line] : cases) EXPECT_FALSE(LevelParams::FromLine(line)) << what << ": " << line;
 }

@@ -18,6 +18,7 @@
 #include "tests/engine/storage/TemporaryFolder.h"
 #include "tools/levelgen/DifficultyCurve.h"
 #include "tools/levelgen/LayoutGenerator.h"
+#include "tools/levelgen/LayoutVariety.h"
 #include "tools/levelgen/LevelMeasure.h"
 
 namespace {
@@ -125,17 +126,28 @@ TEST_F(LevelWriterTest, SampledLevelsAreMostlyWonWithProps) {
     BoardSolver solver;
     LevelMeasure::Options options;
     options.deals = 24;
+    options.playerDeals = 24;
     options.dealSeed = 555;
     for (int level = 1; level <= DifficultyCurve::Levels; level += level < 10 ? 1 : 97) {
         const LevelFigures figures =
             LevelMeasure::Measure(LayoutGenerator::Generate((*table)[level - 1]).Value(), options, solver);
         ASSERT_EQ(figures.deals, options.deals) << "level " << level;
+        ASSERT_EQ(figures.playerDeals, options.playerDeals) << "level " << level;
         EXPECT_GT(figures.PlayerWithPropsShare(), 0.5) << "level " << level;
         EXPECT_GT(figures.SolverShare() + figures.UnknownShare(), 0.5) << "level " << level;
         if (level <= DifficultyCurve::TutorialLevels) {
-            EXPECT_EQ(figures.playerWon, figures.deals) << "level " << level;
+            EXPECT_EQ(figures.playerWon, figures.playerDeals) << "level " << level;
         }
     }
+}
+
+// A player who climbs far never meets a board again: no two levels share their tile positions, and no
+// level is a mirror image or shift of one of the levels just before it.
+TEST_F(LevelWriterTest, NoLevelRepeatsALayout) {
+    std::vector<LayoutVariety::Layers> layouts;
+    for (const LevelParams& params : *table) layouts.push_back(LayoutGenerator::Layers(params));
+    EXPECT_EQ(LayoutVariety::Repeats(layouts), std::vector<int>{});
+    EXPECT_EQ(LayoutVariety::Distinct(layouts), static_cast<int>(table->size()));
 }
 
 TEST(LevelWriterFileTest, FileNamesFollowTheResourcePath) {

@@ -63,18 +63,32 @@ void BuildBoard(Scene& scene) {
     }
 }
 
+// Moves the first `count` tiles by a unit, back and forth, so that a frame has something new to draw.
+void Nudge(Scene& scene, int count, int iteration) {
+    Node* root = scene.GetRoot(0);
+    const float step = iteration % 2 == 0 ? 1.0f : -1.0f;
+    for (int i = 0; i < count; ++i) {
+        Node* tile = root->GetChild(i);
+        tile->SetAnchoredPosition(tile->AnchoredPosition() + Vector2{step, 0});
+    }
+}
+
+// Every tile moves (a shuffle, the layers flying in): the whole frame is drawn. With one tile moving (a
+// tap) only the rectangle around it is.
 void BM_SoftwareFrame(benchmark::State& state) {
     auto backend = HeadlessBackend::Create(540, 960);
     Scene scene;
     BuildBoard(scene);
     LayoutSystem::Run(scene);
     backend.Value()->Draw(scene);  // texts are rasterised once, as a steady frame does not redo them
+    int iteration = 0;
     for (auto _ : state) {
+        Nudge(scene, int(state.range(0)), iteration++);
         LayoutSystem::Run(scene);
-        backend.Value()->Draw(scene);
+        benchmark::DoNotOptimize(backend.Value()->Draw(scene));
     }
 }
-BENCHMARK(BM_SoftwareFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SoftwareFrame)->Arg(300)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void BM_LayoutAndDrawList(benchmark::State& state) {
     auto backend = HeadlessBackend::Create(540, 960);  // sets the screen size the layout reads

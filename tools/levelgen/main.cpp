@@ -40,6 +40,9 @@ namespace {
 // The report deals other boards than calibration did, so that its figures are not the ones the
 // choices were fitted to.
 constexpr std::uint32_t ReportDealSeed = 1000001;
+// The deals the solver leaves undecided at calibration's budget are wins that take a few times as many
+// nodes; the report decides them, at the cost of a second or so per such deal.
+constexpr std::int64_t ReportNodeBudget = 1000000;
 
 using Clock = std::chrono::steady_clock;
 
@@ -220,7 +223,7 @@ struct ReportArgs {
     int deals = 200;
     int playerDeals = 1000;
     int threads = ParallelFor::DefaultThreads();
-    std::int64_t budget = BoardSolver::Options{}.nodeBudget;
+    std::int64_t budget = ReportNodeBudget;
     bool progress = false;
 };
 

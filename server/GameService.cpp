@@ -111,8 +111,8 @@ GameService::GameService(GameStore& store_, EconomyRules economy_, engine::Bytes
       economy(std::move(economy_)),
       bodyKey(std::move(bodyKey_)),
       clock(clock_),
-      addressLimiter(economy.Limits.AddressPerSecond, economy.Limits.AddressBurst),
-      accountLimiter(economy.Limits.AccountPerSecond, economy.Limits.AccountBurst) {}
+      addressLimiter(store.Limiter("address", economy.Limits.AddressPerSecond, economy.Limits.AddressBurst)),
+      accountLimiter(store.Limiter("account", economy.Limits.AccountPerSecond, economy.Limits.AccountBurst)) {}
 
 bool GameService::Serves(std::string_view path) {
     return OperationOf(path).has_value();
@@ -140,7 +140,8 @@ ServiceReply GameService::Handle(std::string_view path, std::string_view body, c
     Request request;
     request.operation = *operation;
     request.now = clock.NowMilliseconds();
-    if (!addressLimiter.Allow(address, request.now)) return ServiceReply::Refusal(429, "too many requests");
+    if (std::optional<ServiceReply> refused = Limit(*addressLimiter, address, request.now, "too many requests"))
+        return *refused;
     if (body.size() > MaxBodyBytes) return ServiceReply::Refusal(413, "the body is too large");
 
     engine::Result<SealedBody::Opened> opened = SealedBody::Open(bodyKey, body);
@@ -157,8 +158,9 @@ ServiceReply GameService::Handle(std::string_view path, std::string_view body, c
         return ServiceReply::Refusal(401, "the request time is too far from the server's clock");
     if (request.operation != Operation::Regist) {
         request.tokenHash = AccountToken::Hash(token);
-        if (!accountLimiter.Allow(request.tokenHash, request.now))
-            return ServiceReply::Refusal(429, "too many requests for this account");
+        if (std::optional<ServiceReply> refused =
+                Limit(*accountLimiter, request.tokenHash, request.now, "too many requests for this account"))
+            return *refused;
     }
 
     ServiceReply reply;
@@ -173,6 +175,17 @@ ServiceReply GameService::Handle(std::string_view path, std::string_view body, c
         return ServiceReply::Refusal(503, "the server cannot store the request now");
     }
     return reply;
+}
+
+std::optional<ServiceReply> GameService::Limit(RequestLimiter& limiter, const std::string& key,
+                                               std::int64_t now, const char* refusal) {
+    engine::Result<bool> allowed = limiter.Allow(key, now);
+    if (!allowed) {
+        engine::Log::Error("rate limit: " + allowed.ErrorMessage());
+        return ServiceReply::Refusal(503, "the server cannot store the request now");
+    }
+    if (!allowed.Value()) return ServiceReply::Refusal(429, refusal);
+    return std::nullopt;
 }
 
 std::optional<std::string> GameService::ReadFields(const RequestFields& fields, Request& request,

@@ -4,6 +4,7 @@
 // and withdrawals; the client's figures are never trusted.
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -11,7 +12,7 @@
 #include "engine/core/Result.h"
 #include "engine/crypto/Bytes.h"
 #include "server/EconomyRules.h"
-#include "server/RateLimiter.h"
+#include "server/RequestLimiter.h"
 #include "server/ServerClock.h"
 #include "server/ServiceReply.h"
 
@@ -58,6 +59,9 @@ private:
     static std::optional<std::string> ReadFields(const RequestFields& fields, Request& request,
                                                  std::string& token);
     using Outcome = engine::Result<ServiceReply>;
+    // The refusal when `key` has used its bucket up, or when the bucket cannot be read.
+    static std::optional<ServiceReply> Limit(RequestLimiter& limiter, const std::string& key, std::int64_t now,
+                                             const char* refusal);
 
     Outcome Answer(StoreTransaction& transaction, const Request& request);
     Outcome Register(StoreTransaction& transaction, const Request& request);
@@ -83,6 +87,6 @@ private:
     EconomyRules economy;
     engine::Bytes bodyKey;
     const ServerClock& clock;
-    RateLimiter addressLimiter;
-    RateLimiter accountLimiter;
+    std::unique_ptr<RequestLimiter> addressLimiter;
+    std::unique_ptr<RequestLimiter> accountLimiter;
 };

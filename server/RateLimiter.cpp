@@ -5,7 +5,7 @@
 RateLimiter::RateLimiter(double perSecond, double burst_)
     : perMillisecond(perSecond / 1000.0), burst(burst_) {}
 
-bool RateLimiter::Allow(const std::string& key, std::int64_t nowMilliseconds) {
+engine::Result<bool> RateLimiter::Allow(const std::string& key, std::int64_t nowMilliseconds) {
     std::lock_guard lock(mutex);
     if (buckets.size() > SweepAbove) {
         std::erase_if(buckets, [&](const auto& entry) {

@@ -1,5 +1,5 @@
 #pragma once
-// Token buckets by key (an address, an account): a key may make `burst` requests at once and `perSecond`
+// Token buckets by key in this process's memory: a key may make `burst` requests at once and `perSecond`
 // on average; a request beyond that is refused until the bucket refills.
 
 #include <cstdint>
@@ -7,11 +7,12 @@
 #include <string>
 #include <unordered_map>
 
-class RateLimiter {
+#include "server/RequestLimiter.h"
+
+class RateLimiter : public RequestLimiter {
 public:
     RateLimiter(double perSecond, double burst);
-    // Takes one token of `key`'s bucket; false when it is empty.
-    bool Allow(const std::string& key, std::int64_t nowMilliseconds);
+    engine::Result<bool> Allow(const std::string& key, std::int64_t nowMilliseconds) override;
 
 private:
     struct Bucket {

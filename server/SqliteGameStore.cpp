@@ -6,6 +6,8 @@
 #include <string>
 #include <unordered_map>
 
+#include "server/RateLimiter.h"
+
 namespace {
 
 // Each entry brings the schema from the version before it to its own (its index + 1); a released entry
@@ -383,6 +385,10 @@ SqliteGameStore::SqliteGameStore(sqlite3* database_)
 SqliteGameStore::~SqliteGameStore() {
     transaction.reset();
     sqlite3_close(database);
+}
+
+std::unique_ptr<RequestLimiter> SqliteGameStore::Limiter(const std::string&, double perSecond, double burst) {
+    return std::make_unique<RateLimiter>(perSecond, burst);
 }
 
 int SqliteGameStore::SchemaVersion() {

@@ -27,6 +27,8 @@ public:
     SqliteGameStore& operator=(const SqliteGameStore&) = delete;
 
     engine::Result<void> Run(const Work& work) override;
+    // One process serves a file, so its buckets live in that process's memory.
+    std::unique_ptr<RequestLimiter> Limiter(const std::string& name, double perSecond, double burst) override;
 
     // The schema version this server writes.
     static int SchemaVersion();

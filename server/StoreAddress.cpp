@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "server/PostgresGameStore.h"
 #include "server/SqliteGameStore.h"
 
 engine::Result<std::unique_ptr<GameStore>> StoreAddress::Open(std::string_view address) {
@@ -12,7 +13,10 @@ engine::Result<std::unique_ptr<GameStore>> StoreAddress::Open(std::string_view a
         if (!store) return engine::Error{store.ErrorMessage()};
         return std::unique_ptr<GameStore>(std::move(store.Value()));
     }
-    if (address.starts_with("postgresql://") || address.starts_with("postgres://"))
-        return engine::Error{"this server does not speak PostgreSQL yet; use sqlite:PATH"};
-    return engine::Error{"the database address must be sqlite:PATH"};
+    if (address.starts_with("postgresql://") || address.starts_with("postgres://")) {
+        engine::Result<std::unique_ptr<PostgresGameStore>> store = PostgresGameStore::Open(address);
+        if (!store) return engine::Error{store.ErrorMessage()};
+        return std::unique_ptr<GameStore>(std::move(store.Value()));
+    }
+    return engine::Error{"the database address must be sqlite:PATH or postgresql://..."};
 }

@@ -1,6 +1,6 @@
 #pragma once
-// Opens the store a --database address names: "sqlite:PATH" for one machine; other kinds of database
-// come with the servers that share one.
+// Opens the store a --database address names: "sqlite:PATH" for one machine, "postgresql://..." (a libpq
+// connection URI) for several server processes that share one database.
 
 #include <memory>
 #include <string_view>

@@ -13,7 +13,7 @@ Calibrator::Options Quick() {
     options.deals = 60;
     options.playerDeals = 60;
     options.searchDeals = 40;
-    options.shapes = 2;
+    options.shapes = 1;
     return options;
 }
 

@@ -5,6 +5,8 @@
 #include <pqxx/pqxx>
 
 #include <atomic>
+#include <chrono>
+#include <latch>
 #include <thread>
 #include <vector>
 
@@ -106,16 +108,20 @@ TEST_P(GameStoreTest, DuplicateWithdrawalsFromTwoStoresAtOnceArePaidOnce) {
     const std::int64_t id = AddAccount(*first, 1000);
     constexpr int Duplicates = 50;
     std::atomic<int> failures{0};
+    std::latch together(Duplicates);
     std::vector<std::thread> threads;
     for (int i = 0; i < Duplicates; ++i) {
         threads.emplace_back([&, i] {
             GameStore& store = i % 2 == 0 ? *first : *second;
+            together.arrive_and_wait();
             engine::Result<void> ran = store.Run([&](StoreTransaction& t) -> engine::Result<void> {
                 auto account = t.FindAccount(id);
                 if (!account) return engine::Error{account.ErrorMessage()};
                 auto existing = t.FindWithdrawal(id, 0);
                 if (!existing) return engine::Error{existing.ErrorMessage()};
                 if (existing.Value()) return {};
+                // Holds the transaction open between reading and writing, where duplicates overlap.
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
                 Account paying = *account.Value();
                 Withdrawal withdrawal;
                 withdrawal.AccountId = id;

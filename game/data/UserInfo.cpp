@@ -95,11 +95,19 @@ engine::Result<void> UserInfo::RegistSuccess(std::string_view jsonData) {
     const std::size_t dot = token.find('.');
     if (dot == std::string::npos || dot == 0 || dot + 1 == token.size())
         return engine::Error{"The registration reply's Token \"" + token + "\" is not \"<id>.<token>\""};
-    // Stored before the figures are taken in: the server has made the account, and a device that lost
-    // its token would register a second one at the next start.
-    SetUserId(std::string_view(token).substr(0, dot));
-    SetUserToken(std::string_view(token).substr(dot + 1));
-    return ParseUserInfo(info.Value());
+    // The whole reply is read before anything is kept: an identity stored beside figures that were
+    // refused would leave an account the device half knows.
+    engine::Result<DateTime> nowTime = DateTime::Parse(info.Value().NowTime);
+    if (!nowTime) return engine::Error{"The account reply's NowTime: " + nowTime.ErrorMessage()};
+    const std::string oldId = UserId();
+    if (!SetUserId(std::string_view(token).substr(0, dot)))
+        return engine::Error{"The registration's account id could not be stored"};
+    if (!SetUserToken(std::string_view(token).substr(dot + 1))) {
+        SetUserId(oldId);
+        return engine::Error{"The registration's token could not be stored"};
+    }
+    ApplyUserInfo(info.Value(), nowTime.Value());
+    return {};
 }
 
 engine::Result<void> UserInfo::LoginSuccess(std::string_view jsonData) {
@@ -113,7 +121,11 @@ engine::Result<void> UserInfo::ParseUserInfo(const HttpInfo::LoginInfo& info) {
     // Read first, so that a reply with a bad time leaves the account as it was instead of half taken in.
     engine::Result<DateTime> nowTime = DateTime::Parse(info.NowTime);
     if (!nowTime) return engine::Error{"The account reply's NowTime: " + nowTime.ErrorMessage()};
+    ApplyUserInfo(info, nowTime.Value());
+    return {};
+}
 
+void UserInfo::ApplyUserInfo(const HttpInfo::LoginInfo& info, const DateTime& nowTime) {
     CurLevel = info.Level;
     Usd = info.Usd;
     Strength = info.Strength;
@@ -133,9 +145,8 @@ engine::Result<void> UserInfo::ParseUserInfo(const HttpInfo::LoginInfo& info) {
     wheelRewardInfo.Multiple = info.SMultiple;
     wheelRewardInfo.Index = info.SIndex;
     N1 = info.N1;
-    CurTime = nowTime.Value();
+    CurTime = nowTime;
 
     if (StartStrengthClock) StartStrengthClock();
     if (SetAdvertisingUserId) SetAdvertisingUserId(UserId());
-    return {};
 }

@@ -101,8 +101,9 @@ public:
     static inline std::function<void(const std::string& userId)> SetAdvertisingUserId;
 
     // Reads the registration reply, stores the account id and token that its Token carries as
-    // "<id>.<token>", and takes in the account. A reply that is not such a record, or whose Token lacks the
-    // '.' or either part, changes nothing.
+    // "<id>.<token>", and takes in the account. A reply that is not such a record, whose Token lacks the
+    // '.' or either part, or whose NowTime is not a date and time, changes nothing, the stored identity
+    // included.
     static engine::Result<void> RegistSuccess(std::string_view jsonData);
     static engine::Result<void> LoginSuccess(std::string_view jsonData);
     // Takes the server's figures from a reply and starts the strength clock. A NowTime that is not a date
@@ -110,6 +111,8 @@ public:
     static engine::Result<void> ParseUserInfo(const HttpInfo::LoginInfo& info);
 
 private:
+    static void ApplyUserInfo(const HttpInfo::LoginInfo& info, const DateTime& nowTime);
+
     static inline std::int64_t ts = 0;
     // engine::Time::RealtimeSinceStartup() when ts was set.
     static inline double tsRealtime = 0;

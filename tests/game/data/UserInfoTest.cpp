@@ -224,11 +224,11 @@ TEST_P(UserInfoTokenTest, RegistrationStoresTheIdBeforeTheFirstDotAndTheTokenAft
 
 INSTANTIATE_TEST_SUITE_P(Tokens, UserInfoTokenTest, testing::ValuesIn(TokenRows));
 
-TEST_F(UserInfoTest, ARegistrationWithABadTimeStillKeepsTheNewAccount) {
+TEST_F(UserInfoTest, ARegistrationWithABadTimeKeepsNothingOfTheNewAccount) {
     const std::string reply = R"({"Token": "u7.secret", "Strength": 30, "NowTime": "soon"})";
     EXPECT_FALSE(UserInfo::RegistSuccess(reply));
-    EXPECT_EQ(UserInfo::UserId(), "u7");
-    EXPECT_EQ(UserInfo::UserToken(), "secret");
+    EXPECT_EQ(UserInfo::UserId(), "");
+    EXPECT_EQ(UserInfo::UserToken(), "");
     EXPECT_EQ(UserInfo::Strength, 0);
     EXPECT_TRUE(calls.empty());
 }

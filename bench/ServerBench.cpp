@@ -124,6 +124,7 @@ int main(int argc, char** argv) {
     int connections = 16;
     int seconds = 5;
     std::string under = "/tmp";
+    int target = 0;
     engine::CommandLine line("Sealed-request load on the game server over loopback.");
     line.Add("--server-cores", serverCores, "cores the server runs on").TypeName("LIST");
     line.Add("--client-cores", clientCores, "cores the load runs on").TypeName("LIST");
@@ -132,6 +133,10 @@ int main(int argc, char** argv) {
     // Every commit waits for the disk; on a memory file system (/dev/shm) the figures are the server's own
     // work without that wait.
     line.Add("--folder", under, "where the benchmark's database is made (default /tmp)").TypeName("DIR");
+    // Servers started elsewhere (several behind a balancer, deploy/run-shared.sh) are loaded as they are:
+    // their economy must set no limit the load reaches, and their BodyKey must be this program's.
+    line.Add("--port", target, "load the server or balancer already listening on this loopback port")
+        .TypeName("PORT");
     if (auto exit = line.Parse(argc, argv)) return *exit;
 
     std::string folderPattern = under + "/server-bench-XXXXXX";
@@ -142,8 +147,8 @@ int main(int argc, char** argv) {
     const std::string folder = folderPattern;
     int portPipe[2];
     if (pipe(portPipe) != 0) return 1;
-    const pid_t serverPid = fork();
-    if (serverPid == 0) {
+    const pid_t serverPid = target > 0 ? 0 : fork();
+    if (target == 0 && serverPid == 0) {
         // A load generator that dies (an abort, ^C) takes its server with it.
         prctl(PR_SET_PDEATHSIG, SIGTERM);
         close(portPipe[0]);
@@ -152,8 +157,8 @@ int main(int argc, char** argv) {
         RunServer(serverCores, folder, portPipe[1]);
     }
     close(portPipe[1]);
-    int port = 0;
-    if (read(portPipe[0], &port, sizeof port) != sizeof port) {
+    int port = target;
+    if (target == 0 && read(portPipe[0], &port, sizeof port) != sizeof port) {
         std::cerr << "the server did not start\n";
         return 1;
     }
@@ -190,7 +195,7 @@ int main(int argc, char** argv) {
             const nlohmann::json reply = post(client, GamePaths::Regist, fields, ignored);
             if (!reply.is_object() || !reply.contains(GameFields::Token)) {
                 std::cerr << "registration failed\n";
-                kill(serverPid, SIGTERM);
+                if (serverPid > 0) kill(serverPid, SIGTERM);
                 return 1;
             }
             const std::string token = reply[GameFields::Token];
@@ -201,7 +206,7 @@ int main(int argc, char** argv) {
     std::atomic<bool> running{true};
     std::vector<Load> loads(static_cast<std::size_t>(connections));
     std::vector<std::thread> threads;
-    const double cpuBefore = ProcessCpuSeconds(serverPid);
+    const double cpuBefore = serverPid > 0 ? ProcessCpuSeconds(serverPid) : 0.0;
     const auto began = std::chrono::steady_clock::now();
     for (int i = 0; i < connections; ++i) {
         threads.emplace_back([&, i] {
@@ -231,9 +236,11 @@ int main(int argc, char** argv) {
     running = false;
     for (auto& thread : threads) thread.join();
     const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
-    const double serverCpu = ProcessCpuSeconds(serverPid) - cpuBefore;
-    kill(serverPid, SIGTERM);
-    waitpid(serverPid, nullptr, 0);
+    const double serverCpu = serverPid > 0 ? ProcessCpuSeconds(serverPid) - cpuBefore : 0.0;
+    if (serverPid > 0) {
+        kill(serverPid, SIGTERM);
+        waitpid(serverPid, nullptr, 0);
+    }
 
     std::vector<double> all;
     long failures = 0;
@@ -258,14 +265,21 @@ int main(int argc, char** argv) {
     const double perOpen =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - aesStart).count() / Opens;
 
-    const cpu_set_t serverSet = CoresOf(serverCores);
-    const int cores = CPU_COUNT(&serverSet);
     const double rate = static_cast<double>(all.size()) / elapsed;
     std::printf("requests: %zu in %.2f s, %ld failed, over %d connections\n", all.size(), elapsed, failures,
                 connections);
+    std::printf("latency: p50 %.3f ms, p99 %.3f ms\n", percentile(0.50) * 1e3, percentile(0.99) * 1e3);
+    if (serverPid == 0) {
+        // Servers of their own: their CPU is not this program's to read.
+        std::printf("requests/s: %.0f total\n", rate);
+        std::error_code ignored;
+        std::filesystem::remove_all(folder, ignored);
+        return failures == 0 ? 0 : 1;
+    }
+    const cpu_set_t serverSet = CoresOf(serverCores);
+    const int cores = CPU_COUNT(&serverSet);
     std::printf("requests/s: %.0f total, %.0f per server core (%d cores), %.0f per server CPU-second\n", rate,
                 rate / cores, cores, static_cast<double>(all.size()) / serverCpu);
-    std::printf("latency: p50 %.3f ms, p99 %.3f ms\n", percentile(0.50) * 1e3, percentile(0.99) * 1e3);
     std::printf("server CPU: %.2f s; AES-GCM open of a %zu-byte body: %.2f us, %.1f%% of the server's CPU\n",
                 serverCpu, sample.size(), perOpen * 1e6,
                 100.0 * perOpen * static_cast<double>(all.size()) / serverCpu);

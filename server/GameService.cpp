@@ -112,7 +112,8 @@ GameService::GameService(GameStore& store_, EconomyRules economy_, engine::Bytes
       bodyKey(std::move(bodyKey_)),
       clock(clock_),
       addressLimiter(store.Limiter("address", economy.Limits.AddressPerSecond, economy.Limits.AddressBurst)),
-      accountLimiter(store.Limiter("account", economy.Limits.AccountPerSecond, economy.Limits.AccountBurst)) {}
+      accountLimiter(store.Limiter("account", economy.Limits.AccountPerSecond, economy.Limits.AccountBurst)) {
+}
 
 bool GameService::Serves(std::string_view path) {
     return OperationOf(path).has_value();
@@ -140,7 +141,8 @@ ServiceReply GameService::Handle(std::string_view path, std::string_view body, c
     Request request;
     request.operation = *operation;
     request.now = clock.NowMilliseconds();
-    if (std::optional<ServiceReply> refused = Limit(*addressLimiter, address, request.now, "too many requests"))
+    if (std::optional<ServiceReply> refused =
+            Limit(*addressLimiter, address, request.now, "too many requests"))
         return *refused;
     if (body.size() > MaxBodyBytes) return ServiceReply::Refusal(413, "the body is too large");
 

@@ -60,8 +60,8 @@ private:
                                                  std::string& token);
     using Outcome = engine::Result<ServiceReply>;
     // The refusal when `key` has used its bucket up, or when the bucket cannot be read.
-    static std::optional<ServiceReply> Limit(RequestLimiter& limiter, const std::string& key, std::int64_t now,
-                                             const char* refusal);
+    static std::optional<ServiceReply> Limit(RequestLimiter& limiter, const std::string& key,
+                                             std::int64_t now, const char* refusal);
 
     Outcome Answer(StoreTransaction& transaction, const Request& request);
     Outcome Register(StoreTransaction& transaction, const Request& request);

@@ -1,6 +1,6 @@
 #pragma once
-// The server's storage: accounts, withdrawals, seen nonces and rate limits behind one interface, so that SQLite on one
-// machine and a shared database for several server processes are interchangeable.
+// The server's storage: accounts, withdrawals, seen nonces and rate limits behind one interface, so that
+// SQLite on one machine and a shared database for several server processes are interchangeable.
 
 #include <functional>
 #include <memory>

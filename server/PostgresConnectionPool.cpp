@@ -2,7 +2,8 @@
 
 #include <pqxx/pqxx>
 
-PostgresConnectionPool::Lease::Lease(PostgresConnectionPool& pool_, std::unique_ptr<pqxx::connection> connection_)
+PostgresConnectionPool::Lease::Lease(PostgresConnectionPool& pool_,
+                                     std::unique_ptr<pqxx::connection> connection_)
     : pool(&pool_), connection(std::move(connection_)) {}
 
 PostgresConnectionPool::Lease::Lease(Lease&& other) noexcept

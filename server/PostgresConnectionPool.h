@@ -1,6 +1,7 @@
 #pragma once
 // Connections to one PostgreSQL database for the server's request threads: a connection serves one
-// thread at a time, an idle one is reused, and a broken one is dropped so that the next request connects anew.
+// thread at a time, an idle one is reused, and a broken one is dropped so that the next request connects
+// anew.
 
 #include <functional>
 #include <memory>

@@ -93,18 +93,19 @@ void PrepareStoreStatements(pqxx::connection& connection) {
         "spins_used, interstitials";
     std::string values;
     for (int i = 1; i <= 21; ++i) values += (i > 1 ? ", $" : "$") + std::to_string(i);
-    connection.prepare("insert_account",
-                       std::string("INSERT INTO account (") + fields + ") VALUES (" + values + ") RETURNING id");
+    connection.prepare("insert_account", std::string("INSERT INTO account (") + fields + ") VALUES (" +
+                                             values + ") RETURNING id");
     connection.prepare("update_account", std::string("UPDATE account SET (") + fields + ") = ROW(" + values +
                                              ") WHERE id = $22");
     connection.prepare("remember_nonce",
                        "INSERT INTO seen_nonce (nonce, expires_ms) VALUES (decode($1, 'base64'), $2) "
                        "ON CONFLICT DO NOTHING");
     connection.prepare("sweep_nonces", "DELETE FROM seen_nonce WHERE expires_ms < $1");
-    connection.prepare("insert_withdrawal",
-                       "INSERT INTO withdrawal (account_id, gcount, payout_account, holder, email, channel, "
-                       "amount, balance_after, created_ms, state) VALUES ($1, $2, $3, $4, $5, $6, $7, $8, $9, "
-                       "$10) RETURNING id");
+    connection.prepare(
+        "insert_withdrawal",
+        "INSERT INTO withdrawal (account_id, gcount, payout_account, holder, email, channel, "
+        "amount, balance_after, created_ms, state) VALUES ($1, $2, $3, $4, $5, $6, $7, $8, $9, "
+        "$10) RETURNING id");
     connection.prepare("withdrawal_by_gcount",
                        "SELECT " + withdrawal + " FROM withdrawal WHERE account_id = $1 AND gcount = $2");
     connection.prepare("withdrawal_by_id", "SELECT " + withdrawal + " FROM withdrawal WHERE id = $1");
@@ -176,9 +177,8 @@ public:
     int NewNonces() const { return newNonces; }
 
     engine::Result<std::optional<Account>> FindAccountByTokenHash(const std::string& tokenHash) override {
-        return Guard("cannot read the account", [&] {
-            return OneAccount(transaction.exec_prepared("account_by_token", tokenHash));
-        });
+        return Guard("cannot read the account",
+                     [&] { return OneAccount(transaction.exec_prepared("account_by_token", tokenHash)); });
     }
 
     engine::Result<std::optional<Account>> FindAccount(std::int64_t id) override {
@@ -190,9 +190,10 @@ public:
         return Guard("cannot add the account", [&]() -> engine::Result<void> {
             const Account& a = account;
             const pqxx::result row = transaction.exec_prepared(
-                "insert_account", a.TokenHash, a.CreatedMilliseconds, a.N1, a.Level, a.Usd, a.Coins, a.Strength,
-                a.StrengthSince, a.VideoDay, a.VideoStrengthUsed, a.LoginDay, a.Dayth, a.Days, a.GCount,
-                a.PlayingLevel, a.PlayingSince, a.WheelId, a.WheelIndex, a.SpinDay, a.SpinsUsed, a.Interstitials);
+                "insert_account", a.TokenHash, a.CreatedMilliseconds, a.N1, a.Level, a.Usd, a.Coins,
+                a.Strength, a.StrengthSince, a.VideoDay, a.VideoStrengthUsed, a.LoginDay, a.Dayth, a.Days,
+                a.GCount, a.PlayingLevel, a.PlayingSince, a.WheelId, a.WheelIndex, a.SpinDay, a.SpinsUsed,
+                a.Interstitials);
             account.Id = row.at(0).at(0).as<std::int64_t>();
             return {};
         });
@@ -202,9 +203,9 @@ public:
         return Guard("cannot update the account", [&]() -> engine::Result<void> {
             transaction.exec_prepared("update_account", a.TokenHash, a.CreatedMilliseconds, a.N1, a.Level,
                                       a.Usd, a.Coins, a.Strength, a.StrengthSince, a.VideoDay,
-                                      a.VideoStrengthUsed, a.LoginDay, a.Dayth, a.Days, a.GCount, a.PlayingLevel,
-                                      a.PlayingSince, a.WheelId, a.WheelIndex, a.SpinDay, a.SpinsUsed,
-                                      a.Interstitials, a.Id);
+                                      a.VideoStrengthUsed, a.LoginDay, a.Dayth, a.Days, a.GCount,
+                                      a.PlayingLevel, a.PlayingSince, a.WheelId, a.WheelIndex, a.SpinDay,
+                                      a.SpinsUsed, a.Interstitials, a.Id);
             return {};
         });
     }
@@ -312,7 +313,8 @@ engine::Result<std::unique_ptr<PostgresGameStore>> PostgresGameStore::Open(std::
     return store;
 }
 
-PostgresGameStore::PostgresGameStore(std::string address) : pool(std::move(address), PrepareStoreStatements) {}
+PostgresGameStore::PostgresGameStore(std::string address)
+    : pool(std::move(address), PrepareStoreStatements) {}
 
 PostgresGameStore::~PostgresGameStore() = default;
 
@@ -328,34 +330,36 @@ std::unique_ptr<RequestLimiter> PostgresGameStore::Limiter(const std::string& na
 engine::Result<void> PostgresGameStore::Migrate() {
     // The statements are prepared only once the tables exist, so migration runs on a connection of its own.
     try {
-            pqxx::connection connection(pool.Address());
-            pqxx::work transaction(connection);
-            transaction.exec_params("SELECT pg_advisory_xact_lock($1)", MigrationLock);
-            int version = 0;
-            if (transaction.exec("SELECT to_regclass('schema_version')").at(0).at(0).is_null()) {
-                // A database that holds tables but no version is somebody else's.
-                const auto tables = transaction.exec("SELECT count(*) FROM pg_tables WHERE schemaname = "
-                                                     "current_schema()")
-                                        .at(0)
-                                        .at(0)
-                                        .as<std::int64_t>();
-                if (tables != 0) return engine::Error{"it is not a game server database"};
-                transaction.exec("CREATE TABLE schema_version (version INTEGER NOT NULL)");
-                transaction.exec("INSERT INTO schema_version VALUES (0)");
-            } else {
-                version = transaction.exec("SELECT version FROM schema_version").at(0).at(0).as<int>();
-            }
-            if (version > SchemaVersion())
-                return engine::Error{"it was written by a newer server (schema " + std::to_string(version) +
-                                     ", this server knows " + std::to_string(SchemaVersion()) + ")"};
-            for (int next = version; next < SchemaVersion(); ++next) {
-                transaction.exec(PostgresMigrations[static_cast<std::size_t>(next)]);
-                transaction.exec_params("UPDATE schema_version SET version = $1", next + 1);
-            }
-            transaction.commit();
-        } catch (const std::exception& error) {
-            return engine::Error{error.what()};
+        pqxx::connection connection(pool.Address());
+        pqxx::work transaction(connection);
+        transaction.exec_params("SELECT pg_advisory_xact_lock($1)", MigrationLock);
+        int version = 0;
+        if (transaction.exec("SELECT to_regclass('schema_version')").at(0).at(0).is_null()) {
+            // A database that holds tables but no version is somebody else's.
+            const auto tables = transaction
+                                    .exec(
+                                        "SELECT count(*) FROM pg_tables WHERE schemaname = "
+                                        "current_schema()")
+                                    .at(0)
+                                    .at(0)
+                                    .as<std::int64_t>();
+            if (tables != 0) return engine::Error{"it is not a game server database"};
+            transaction.exec("CREATE TABLE schema_version (version INTEGER NOT NULL)");
+            transaction.exec("INSERT INTO schema_version VALUES (0)");
+        } else {
+            version = transaction.exec("SELECT version FROM schema_version").at(0).at(0).as<int>();
         }
+        if (version > SchemaVersion())
+            return engine::Error{"it was written by a newer server (schema " + std::to_string(version) +
+                                 ", this server knows " + std::to_string(SchemaVersion()) + ")"};
+        for (int next = version; next < SchemaVersion(); ++next) {
+            transaction.exec(PostgresMigrations[static_cast<std::size_t>(next)]);
+            transaction.exec_params("UPDATE schema_version SET version = $1", next + 1);
+        }
+        transaction.commit();
+    } catch (const std::exception& error) {
+        return engine::Error{error.what()};
+    }
     // The first pooled connection proves the statements prepare against the schema just made.
     engine::Result<PostgresConnectionPool::Lease> lease = pool.Take();
     if (!lease) return engine::Error{lease.ErrorMessage()};
@@ -411,7 +415,8 @@ engine::Result<void> PostgresGameStore::Run(const Work& work) {
 void PostgresGameStore::SweepNonces(std::int64_t nowMilliseconds) {
     engine::Result<PostgresConnectionPool::Lease> lease = pool.Take();
     if (!lease) return;
-    // A failed sweep is tried again after the next batch of nonces; nothing depends on it but the table's size.
+    // A failed sweep is tried again after the next batch of nonces; nothing depends on it but the table's
+    // size.
     try {
         pqxx::nontransaction statement(lease.Value().Connection());
         statement.exec_prepared("sweep_nonces", nowMilliseconds);

@@ -9,7 +9,8 @@ PostgresRateLimiter::PostgresRateLimiter(PostgresConnectionPool& pool_, std::str
     : pool(pool_), name(std::move(name_)), perMillisecond(perSecond / 1000.0), burst(burst_) {}
 
 void PostgresRateLimiter::PrepareStatements(pqxx::connection& connection) {
-    // $1 limiter, $2 key, $3 now, $4 burst, $5 tokens per millisecond. A clock that steps back refills nothing.
+    // $1 limiter, $2 key, $3 now, $4 burst, $5 tokens per millisecond. A clock that steps back refills
+    // nothing.
     connection.prepare("take_token", R"sql(
         INSERT INTO rate_bucket AS b (limiter, key, tokens, updated_ms, allowed)
         VALUES ($1, $2, CASE WHEN $4::float8 >= 1 THEN $4::float8 - 1 ELSE $4::float8 END, $3, $4::float8 >= 1)
@@ -35,8 +36,8 @@ engine::Result<bool> PostgresRateLimiter::Allow(const std::string& key, std::int
             const auto refill = static_cast<std::int64_t>(std::ceil(burst / std::max(perMillisecond, 1e-9)));
             statement.exec_prepared("sweep_buckets", name, nowMilliseconds - refill);
         }
-        const pqxx::result row = statement.exec_prepared("take_token", name, key, nowMilliseconds, burst,
-                                                         perMillisecond);
+        const pqxx::result row =
+            statement.exec_prepared("take_token", name, key, nowMilliseconds, burst, perMillisecond);
         return row.at(0).at(0).as<bool>();
     } catch (const pqxx::broken_connection& error) {
         lease.Value().Discard();

@@ -31,7 +31,9 @@ public:
     static const std::string& Absence() { return Shared(), absence(); }
 
     ~PostgresCluster() {
-        if (running) Run({(bin / "pg_ctl").string(), "-D", (folder / "data").string(), "-m", "immediate", "-w", "stop"});
+        if (running)
+            Run({(bin / "pg_ctl").string(), "-D", (folder / "data").string(), "-m", "immediate", "-w",
+                 "stop"});
         std::error_code ignored;
         if (!folder.empty()) std::filesystem::remove_all(folder, ignored);
     }
@@ -64,9 +66,12 @@ private:
         std::vector<std::filesystem::path> found;
         std::error_code error;
         for (const auto& version : std::filesystem::directory_iterator("/usr/lib/postgresql", error))
-            if (std::filesystem::exists(version.path() / "bin" / "initdb")) found.push_back(version.path() / "bin");
+            if (std::filesystem::exists(version.path() / "bin" / "initdb"))
+                found.push_back(version.path() / "bin");
         if (found.empty()) {
-            absence() = "PostgreSQL is not installed (no /usr/lib/postgresql/*/bin/initdb); scripts/setup installs it";
+            absence() =
+                "PostgreSQL is not installed (no /usr/lib/postgresql/*/bin/initdb); scripts/setup installs "
+                "it";
             return;
         }
         std::sort(found.begin(), found.end());
@@ -88,14 +93,15 @@ private:
         }
         const std::string data = (folder / "data").string();
         // Nothing here outlives the binary, so the cluster skips syncing to disk.
-        if (Run({(bin / "initdb").string(), "-D", data, "-A", "trust", "-U", "tilematch", "--no-sync"}) != 0) {
+        if (Run({(bin / "initdb").string(), "-D", data, "-A", "trust", "-U", "tilematch", "--no-sync"}) !=
+            0) {
             absence() = "initdb failed; see " + (folder / "cluster.log").string();
             return;
         }
         const std::string options = "-k " + folder.string() + " -p " + std::to_string(Port) +
                                     " -c listen_addresses='' -c fsync=off -c max_connections=200";
-        if (Run({(bin / "pg_ctl").string(), "-D", data, "-l", (folder / "server.log").string(), "-o", options, "-w",
-                 "start"}) != 0) {
+        if (Run({(bin / "pg_ctl").string(), "-D", data, "-l", (folder / "server.log").string(), "-o", options,
+                 "-w", "start"}) != 0) {
             absence() = "the PostgreSQL cluster would not start; see " + (folder / "server.log").string();
             return;
         }
@@ -108,7 +114,8 @@ private:
         const std::string log = (folder / "cluster.log").string();
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, log.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
+        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, log.c_str(), O_WRONLY | O_CREAT | O_APPEND,
+                                         0644);
         posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
         std::vector<char*> argv;
         for (auto& argument : command) argv.push_back(argument.data());

@@ -47,7 +47,8 @@ std::string SealFields(nlohmann::ordered_json fields) {
     fields[GameFields::Ts] = std::chrono::duration_cast<std::chrono::milliseconds>(
                                  std::chrono::system_clock::now().time_since_epoch())
                                  .count();
-    return SealedBody::Seal(SealedBody::KeyFromHex(SharedKeyHex).Value(), engine::JsonRecords::ToJsonText(fields))
+    return SealedBody::Seal(SealedBody::KeyFromHex(SharedKeyHex).Value(),
+                            engine::JsonRecords::ToJsonText(fields))
         .Value();
 }
 
@@ -127,7 +128,8 @@ protected:
     }
 
     SharedReply Login(int server, const std::string& token) {
-        return PostBody(servers[static_cast<std::size_t>(server)]->port, GamePaths::Login, SealFields(Signed(token)));
+        return PostBody(servers[static_cast<std::size_t>(server)]->port, GamePaths::Login,
+                        SealFields(Signed(token)));
     }
 
     std::vector<Withdrawal> Withdrawals() {
@@ -153,7 +155,8 @@ TEST_F(SharedDatabaseServerTest, FiftyDuplicateRewardsAndWithdrawalsSpreadOverBo
         for (int i = 0; i < Duplicates; ++i)
             threads.emplace_back([&, i] {
                 // Each duplicate is sealed anew, as a client retrying would, so the nonce does not stop it.
-                if (PostBody(servers[static_cast<std::size_t>(i % 2)]->port, path, SealFields(fields)).status == 200)
+                if (PostBody(servers[static_cast<std::size_t>(i % 2)]->port, path, SealFields(fields))
+                        .status == 200)
                     ++accepted;
             });
         for (auto& thread : threads) thread.join();
@@ -212,7 +215,8 @@ TEST_F(SharedDatabaseServerTest, AProcessKilledMidBurstLosesNoAcknowledgedWithdr
             // success, which the killed process gives soon after the kill.
             for (int gCount = 0;; ++gCount) {
                 const int port = servers[static_cast<std::size_t>(gCount % 2)]->port;
-                SharedReply reply = PostBody(port, GamePaths::Withdraw, SealFields(WithdrawalFields(token, id, gCount)));
+                SharedReply reply =
+                    PostBody(port, GamePaths::Withdraw, SealFields(WithdrawalFields(token, id, gCount)));
                 if (reply.status != 200) return;
                 std::lock_guard lock(mutex);
                 acknowledged[id].insert(gCount);
@@ -233,6 +237,7 @@ TEST_F(SharedDatabaseServerTest, AProcessKilledMidBurstLosesNoAcknowledgedWithdr
         std::multiset<int> expected;
         for (int g = 0; g < gCount; ++g) expected.insert(g);
         EXPECT_EQ(stored[id], expected) << "account " << id;
-        for (int g : acknowledged[id]) EXPECT_EQ(stored[id].count(g), 1u) << "account " << id << " counter " << g;
+        for (int g : acknowledged[id])
+            EXPECT_EQ(stored[id].count(g), 1u) << "account " << id << " counter " << g;
     }
 }

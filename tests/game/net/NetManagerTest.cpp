@@ -301,6 +301,35 @@ TEST_F(NetManagerTest, TheServerTimeBacksOffWhileRefusedAndSetsTsInMilliseconds)
     }
 }
 
+TEST_F(NetManagerTest, TheServerTimeBackOffStartsAgainFromHalfASecondAfterASuccess) {
+    // Refused, answered, then refused and answered again: the second pause is the first one's length.
+    answer = [&](const SeenRequest&, httplib::Response& response) {
+        if (server->Count() % 2 == 1) {
+            response.status = 503;
+            return;
+        }
+        response.set_content("1700000000", "text/plain");
+    };
+    std::vector<double> arrivals;
+    std::size_t counted = 0;
+    auto watch = [&](const bool& done) {
+        if (server->Count() != counted) {
+            counted = server->Count();
+            arrivals.push_back(engine::Time::RealtimeSinceStartup());
+        }
+        return done;
+    };
+    bool first = false, second = false;
+    NetManager::Instance().GetUnixTime([&] { first = true; });
+    ASSERT_TRUE(Pump([&] { return watch(first); }));
+    NetManager::Instance().GetUnixTime([&] { second = true; });
+    ASSERT_TRUE(Pump([&] { return watch(second); }));
+    ASSERT_EQ(arrivals.size(), 4u);
+    EXPECT_GE(arrivals[3] - arrivals[2], 0.5);
+    // Well short of the doubled pause of a second, whatever the loopback's round trips took.
+    EXPECT_LT(arrivals[3] - arrivals[2], 0.9);
+}
+
 INSTANTIATE_TEST_SUITE_P(Operations, NetOperationTest, testing::ValuesIn(OperationRows),
                          [](const auto& row) { return std::string(row.param.name); });
 INSTANTIATE_TEST_SUITE_P(Failures, NetFailureTest, testing::ValuesIn(FailureRows),

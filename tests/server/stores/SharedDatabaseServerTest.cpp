@@ -4,6 +4,7 @@
 #include <atomic>
 #include <chrono>
 #include <fstream>
+#include <iostream>
 #include <map>
 #include <mutex>
 #include <set>
@@ -18,6 +19,7 @@
 #include "server/WithdrawalDesk.h"
 #include "tests/engine/storage/TemporaryFolder.h"
 #include "tests/server/ServerProgram.h"
+#include "tests/server/stores/NginxBalancer.h"
 #include "tests/server/stores/PostgresCluster.h"
 
 namespace {
@@ -146,8 +148,12 @@ protected:
     std::vector<std::unique_ptr<SharedServer>> servers;
 };
 
-TEST_F(SharedDatabaseServerTest, FiftyDuplicateRewardsAndWithdrawalsSpreadOverBothProcessesPayOnce) {
+TEST_F(SharedDatabaseServerTest, FiftyDuplicateRewardsAndWithdrawalsThroughTheBalancerPayOnce) {
     const auto [id, token] = Player();
+    const auto balancer = NginxBalancer::Start(folder.Path(), {servers[0]->port, servers[1]->port});
+    if (!balancer)
+        std::cout
+            << "nginx is not installed (or would not start): the duplicates go to the processes in turn\n";
     constexpr int Duplicates = 50;
     const auto burst = [&](std::string_view path, const nlohmann::ordered_json& fields) {
         std::atomic<int> accepted{0};
@@ -155,9 +161,8 @@ TEST_F(SharedDatabaseServerTest, FiftyDuplicateRewardsAndWithdrawalsSpreadOverBo
         for (int i = 0; i < Duplicates; ++i)
             threads.emplace_back([&, i] {
                 // Each duplicate is sealed anew, as a client retrying would, so the nonce does not stop it.
-                if (PostBody(servers[static_cast<std::size_t>(i % 2)]->port, path, SealFields(fields))
-                        .status == 200)
-                    ++accepted;
+                const int port = balancer ? balancer->port : servers[static_cast<std::size_t>(i % 2)]->port;
+                if (PostBody(port, path, SealFields(fields)).status == 200) ++accepted;
             });
         for (auto& thread : threads) thread.join();
         return accepted.load();
@@ -178,6 +183,15 @@ TEST_F(SharedDatabaseServerTest, FiftyDuplicateRewardsAndWithdrawalsSpreadOverBo
     const std::vector<Withdrawal> all = Withdrawals();
     ASSERT_EQ(all.size(), 1u);
     EXPECT_EQ(all[0].Amount, 100);
+    // Both processes took part in the bursts, or the test proved nothing about sharing.
+    for (const auto& server : servers) {
+        httplib::Client client("127.0.0.1", server->port);
+        auto metrics = client.Get("/metrics");
+        ASSERT_TRUE(metrics);
+        EXPECT_NE(metrics->body.find(std::string("path=\"") + std::string(GamePaths::Withdraw)),
+                  std::string::npos)
+            << "port " << server->port << " served no withdrawal";
+    }
 }
 
 TEST_F(SharedDatabaseServerTest, ABodyReplayedToTheOtherProcessIsRefused) {

@@ -11,8 +11,9 @@
 #include "engine/ui/SpriteAtlas.h"
 #include "fuzz/FuzzInput.h"
 #include "fuzz/FuzzPackage.h"
+#include "fuzz/FuzzTarget.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+FUZZ_TARGET(AtlasFuzz) {
     FuzzPackage::Instance();
     static const auto page = std::make_shared<const engine::Bitmap>(64, 32);
     const FuzzInput input(data, size);

@@ -15,10 +15,11 @@
 #include "engine/scene/Template.h"
 #include "fuzz/FuzzInput.h"
 #include "fuzz/FuzzPackage.h"
+#include "fuzz/FuzzTarget.h"
 #include "game/resources/AssetBundle.h"
 #include "game/resources/BundleWriter.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+FUZZ_TARGET(BundleEntriesFuzz) {
     FuzzPackage::Instance();
     const FuzzInput input(data, size);
     const std::vector<std::string_view> parts = input.Parts(4);

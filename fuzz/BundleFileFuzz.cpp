@@ -12,10 +12,11 @@
 #include "engine/app/HeadlessRunner.h"
 #include "engine/scene/Template.h"
 #include "fuzz/FuzzPackage.h"
+#include "fuzz/FuzzTarget.h"
 #include "game/resources/AssetBundle.h"
 #include "game/resources/BundlePrefix.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+FUZZ_TARGET(BundleFileFuzz) {
     FuzzPackage::Instance();
     std::vector<std::uint8_t> bytes(data, data + size);
     BundlePrefix::Invert(bytes, 128);

@@ -16,6 +16,7 @@
 #include "engine/crypto/Base64.h"
 #include "fuzz/FuzzInput.h"
 #include "fuzz/FuzzPackage.h"
+#include "fuzz/FuzzTarget.h"
 
 namespace {
 
@@ -31,15 +32,15 @@ void FuzzBase64(std::string_view text) {
 }
 
 void FuzzAesEcb(std::string_view text) {
-    static constexpr std::array<std::uint8_t, engine::AesEcb::KeySize> key{'o', 'M', 'U', 'y', 'e', 'S',
-                                                                           't', 'c', 'q', 'w', 'y', 'D',
-                                                                           'G', 'R', 'e', 'M'};
+    static constexpr std::array<std::uint8_t, engine::AesEcb::KeySize> key{
+        'o', 'M', 'U', 'y', 'e', 'S', 't', 'c', 'q', 'w', 'y', 'D', 'G', 'R', 'e', 'M'};
     engine::Result<engine::Bytes> plain = engine::AesEcb::Decrypt(key, BytesOf(text));
     if (!plain) return;
     engine::Result<engine::Bytes> sealed = engine::AesEcb::Encrypt(key, plain.Value());
     // ECB with its padding checked is a bijection: the plaintext seals to the very ciphertext it came from.
     const auto original = BytesOf(text);
-    if (!sealed || !std::equal(sealed.Value().begin(), sealed.Value().end(), original.begin(), original.end()))
+    if (!sealed ||
+        !std::equal(sealed.Value().begin(), sealed.Value().end(), original.begin(), original.end()))
         std::abort();
 }
 
@@ -68,7 +69,7 @@ void FuzzResourceCipher(std::string_view text) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+FUZZ_TARGET(CipherFuzz) {
     FuzzPackage::Instance();
     const FuzzInput input(data, size);
     switch (input.Choice(4)) {

@@ -10,10 +10,11 @@
 
 #include "fuzz/FuzzInput.h"
 #include "fuzz/FuzzPackage.h"
+#include "fuzz/FuzzTarget.h"
 #include "game/localization/LanguageData.h"
 #include "game/localization/XlsxJsonStructureLoader.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+FUZZ_TARGET(LanguageTableFuzz) {
     FuzzPackage::Instance();
     const FuzzInput input(data, size);
     engine::Result<std::string> path = XlsxJsonStructureLoader::ResourcePath("LanguageInfo");

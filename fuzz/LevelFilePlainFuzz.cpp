@@ -8,9 +8,10 @@
 
 #include "fuzz/FuzzInput.h"
 #include "fuzz/FuzzPackage.h"
+#include "fuzz/FuzzTarget.h"
 #include "game/board/LevelFile.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+FUZZ_TARGET(LevelFilePlainFuzz) {
     FuzzPackage::Instance();
     const FuzzInput input(data, size);
     engine::Result<std::string> sealed = CoreUtils::Utils::AESEncrypt(input.Text());

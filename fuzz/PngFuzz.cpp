@@ -9,8 +9,9 @@
 
 #include "engine/render/PngFile.h"
 #include "fuzz/FuzzPackage.h"
+#include "fuzz/FuzzTarget.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+FUZZ_TARGET(PngFuzz) {
     FuzzPackage::Instance();
     auto bitmap = engine::PngFile::Decode(std::span<const std::uint8_t>(data, size), "Fuzz.png");
     if (!bitmap) {

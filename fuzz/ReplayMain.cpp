@@ -1,6 +1,6 @@
-// Runs a fuzz target once over every file of the folders (or the files) named on the command line, so that
-// the ordinary build replays each corpus without libFuzzer; a fault of any input ends the run through the
-// sanitizers (or a crash) with the file named on standard error just before.
+// Runs the fuzz target named first on the command line once over every file of the folders (or the files)
+// named after it, so that the ordinary build replays each corpus without libFuzzer; a fault of any input
+// ends the run through the sanitizers (or a crash) with the file named on standard error just before.
 
 #include <algorithm>
 #include <cstddef>
@@ -9,11 +9,17 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <string>
 #include <system_error>
 #include <vector>
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size);
+#include "fuzz/FuzzTarget.h"
+
+std::map<std::string, FuzzEntry>& FuzzTargets() {
+    static std::map<std::string, FuzzEntry> targets;
+    return targets;
+}
 
 namespace {
 
@@ -34,12 +40,15 @@ std::vector<std::filesystem::path> InputsOf(const std::filesystem::path& argumen
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: %s <corpus folder or input file>...\n", argv[0]);
+    const auto target = argc < 3 ? FuzzTargets().end() : FuzzTargets().find(argv[1]);
+    if (target == FuzzTargets().end()) {
+        std::fprintf(stderr, "usage: %s <target> <corpus folder or input file>...\ntargets:", argv[0]);
+        for (const auto& [name, entry] : FuzzTargets()) std::fprintf(stderr, " %s", name.c_str());
+        std::fprintf(stderr, "\n");
         return 2;
     }
     std::size_t replayed = 0;
-    for (int i = 1; i < argc; ++i) {
+    for (int i = 2; i < argc; ++i) {
         const std::vector<std::filesystem::path> inputs = InputsOf(argv[i]);
         if (inputs.empty()) {
             std::fprintf(stderr, "%s: no input files\n", argv[i]);
@@ -47,7 +56,8 @@ int main(int argc, char** argv) {
         }
         for (const std::filesystem::path& input : inputs) {
             std::ifstream in(input, std::ios::binary);
-            const std::vector<char> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+            const std::vector<char> bytes{std::istreambuf_iterator<char>(in),
+                                          std::istreambuf_iterator<char>()};
             if (in.bad()) {
                 std::fprintf(stderr, "%s: cannot be read\n", input.c_str());
                 return 1;
@@ -56,7 +66,7 @@ int main(int argc, char** argv) {
             std::fflush(stderr);
             // A copy of its own, so that the sanitizers see a read past the end of the input.
             std::vector<std::uint8_t> data(bytes.begin(), bytes.end());
-            LLVMFuzzerTestOneInput(data.data(), data.size());
+            target->second(data.data(), data.size());
             ++replayed;
         }
     }

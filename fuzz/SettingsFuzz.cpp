@@ -8,9 +8,10 @@
 
 #include "fuzz/FuzzInput.h"
 #include "fuzz/FuzzPackage.h"
+#include "fuzz/FuzzTarget.h"
 #include "game/app/GameSettings.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+FUZZ_TARGET(SettingsFuzz) {
     const FuzzPackage& package = FuzzPackage::Instance();
     const FuzzInput input(data, size);
     package.Write("settings.json", input.Text());

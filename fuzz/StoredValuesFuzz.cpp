@@ -12,6 +12,7 @@
 #include "engine/storage/MemoryStore.h"
 #include "fuzz/FuzzInput.h"
 #include "fuzz/FuzzPackage.h"
+#include "fuzz/FuzzTarget.h"
 #include "game/data/BoolData.h"
 #include "game/data/DateTimeData.h"
 #include "game/data/DictionaryData.h"
@@ -70,7 +71,7 @@ void Fuzz(engine::MemoryStore& store, Value& value, std::string_view text, bool 
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+FUZZ_TARGET(StoredValuesFuzz) {
     FuzzPackage::Instance();
     const FuzzInput input(data, size);
     engine::MemoryStore store;

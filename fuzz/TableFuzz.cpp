@@ -11,6 +11,7 @@
 
 #include "fuzz/FuzzInput.h"
 #include "fuzz/FuzzPackage.h"
+#include "fuzz/FuzzTarget.h"
 #include "game/audio/SoundInfo.h"
 #include "game/localization/XlsxJsonStructureLoader.h"
 #include "game/platform/EventInfo.h"
@@ -34,7 +35,7 @@ void LoadTable(std::string_view json) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+FUZZ_TARGET(TableFuzz) {
     FuzzPackage::Instance();
     const FuzzInput input(data, size);
     if (input.Choice(2) == 0)

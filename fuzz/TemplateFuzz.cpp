@@ -13,8 +13,9 @@
 #include "engine/scene/Template.h"
 #include "fuzz/FuzzInput.h"
 #include "fuzz/FuzzPackage.h"
+#include "fuzz/FuzzTarget.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+FUZZ_TARGET(TemplateFuzz) {
     FuzzPackage::Instance();
     const FuzzInput input(data, size);
     engine::Result<std::unique_ptr<engine::Node>> tree = engine::Template::Parse(input.Text(), "Fuzz.json");

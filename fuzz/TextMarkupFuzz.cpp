@@ -8,13 +8,15 @@
 
 #include "engine/text/TextMarkup.h"
 #include "fuzz/FuzzInput.h"
+#include "fuzz/FuzzTarget.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+FUZZ_TARGET(TextMarkupFuzz) {
     const FuzzInput input(data, size);
     const std::size_t choice = input.Choice(256);
     const int baseSize = static_cast<int>(choice >> 1);
     const bool richText = (choice & 1) != 0;
-    const std::vector<engine::StyledChar> chars = engine::TextMarkup::Parse(input.AfterChoice(), baseSize, richText);
+    const std::vector<engine::StyledChar> chars =
+        engine::TextMarkup::Parse(input.AfterChoice(), baseSize, richText);
     if (chars.size() > input.AfterChoice().size()) std::abort();
     for (const engine::StyledChar& styled : chars)
         if (styled.size < 0 || styled.size > engine::TextMarkup::MaxSize) std::abort();

@@ -11,8 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/app/HeadlessRunner.h"
-#include "engine/scene/Template.h"
+#include "fuzz/FuzzBundle.h"
 #include "fuzz/FuzzInput.h"
 #include "fuzz/FuzzPackage.h"
 #include "fuzz/FuzzTarget.h"
@@ -30,16 +29,6 @@ FUZZ_TARGET(BundleEntriesFuzz) {
     engine::Result<std::vector<std::uint8_t>> archive = BundleWriter::Write(entries, 0);
     if (!archive) std::abort();
 
-    engine::Result<std::shared_ptr<AssetBundle>> bundle = AssetBundle::Build("fuzz", archive.Value());
-    if (!bundle) {
-        if (bundle.ErrorMessage().find("\"fuzz\"") == std::string::npos) std::abort();
-        return 0;
-    }
-    for (const auto& atlas : bundle.Value()->Atlases()) static_cast<void>(atlas->Find("Fuzz"));
-    static_cast<void>(bundle.Value()->Bytes("Fuzz.bytes"));
-    if (const engine::Node* tree = bundle.Value()->LoadAsset("Fuzz")) {
-        engine::HeadlessRunner runner;
-        engine::Instantiate(*tree, runner.GetScene().CreateRoot("Parent"));
-    }
+    ExerciseBundle(archive.Value());
     return 0;
 }

@@ -17,44 +17,12 @@
 #include "server/SqliteGameStore.h"
 #include "server/WithdrawalDesk.h"
 #include "tests/engine/storage/TemporaryFolder.h"
-#include "tests/server/ServerProgram.h"
+#include "tests/server/FortuneEconomy.h"
+#include "tests/server/ListeningServer.h"
 
 namespace {
 
 constexpr const char* CrashKeyHex = "1f1e1d1c1b1a191817161514131211100f0e0d0c0b0a09080706050403020100";
-
-// Level 1 pays a fortune in cash at once, and a withdrawal takes 100 of it, so a burst can run long.
-constexpr const char* CrashEconomy = R"({
-  "Strength": {"Max": 10, "RegenerateMilliseconds": 60000, "AtRegistration": 10, "LevelCost": 1,
-               "VideoAmount": 1, "VideoDailyLimit": 1},
-  "Players": {"OrganicKinds": [1]},
-  "Levels": {"Last": 5, "MinimumPlayMilliseconds": 0,
-             "Offers": [{"From": 1, "To": 0, "Every": 1, "Type": 2, "Amount": 1000000, "Multiple": 1, "Need": true}]},
-  "Withdrawal": {"Threshold": 100, "Amount": 100},
-  "Wheel": {"DailySpins": 0, "Prizes": []},
-  "Limits": {"AddressPerSecond": 100000, "AddressBurst": 100000, "AccountPerSecond": 100000, "AccountBurst": 100000}
-})";
-
-// The server on a free loopback port, on the test's database, settings and economy.
-class ServerProcess {
-public:
-    explicit ServerProcess(const std::filesystem::path& folder)
-        : program({"--listen", "127.0.0.1:0", "--database", "sqlite:" + (folder / "server.db").string(),
-                   "--settings", (folder / "settings.json").string(), "--economy",
-                   (folder / "economy.json").string()},
-                  folder / "server.log") {
-        // The program's first line names the port it listens on.
-        const std::string line = program.ReadLine();
-        const auto colon = line.rfind(':');
-        EXPECT_NE(colon, std::string::npos) << "the server said: " << line;
-        if (colon != std::string::npos) port = std::stoi(line.substr(colon + 1));
-    }
-
-    void Signal(int signal) { program.Signal(signal); }
-
-    ServerProgram program;
-    int port = 0;
-};
 
 std::int64_t NowMilliseconds() {
     return std::chrono::duration_cast<std::chrono::milliseconds>(
@@ -90,7 +58,7 @@ nlohmann::ordered_json Common(const std::string& token) {
 TEST(ServerCrashTest, EveryAcknowledgedWithdrawalSurvivesAKillOnceWithConsistentBalances) {
     engine::TemporaryFolder folder;
     std::ofstream(folder.Path() / "settings.json") << "{\"BodyKey\": \"" << CrashKeyHex << "\"}";
-    std::ofstream(folder.Path() / "economy.json") << CrashEconomy;
+    std::ofstream(folder.Path() / "economy.json") << FortuneEconomy;
     constexpr int Players = 6;
     constexpr int Acknowledged = 150;
     constexpr int Start = 1000000;
@@ -98,7 +66,7 @@ TEST(ServerCrashTest, EveryAcknowledgedWithdrawalSurvivesAKillOnceWithConsistent
     std::vector<std::pair<std::int64_t, std::string>> players;  // account id, token
     std::map<std::int64_t, std::set<int>> acknowledged;
     {
-        ServerProcess server(folder.Path());
+        ListeningServer server(folder.Path(), "sqlite:" + (folder.Path() / "server.db").string(), "server");
         ASSERT_NE(server.port, 0);
         httplib::Client client("127.0.0.1", server.port);
         for (int i = 0; i < Players; ++i) {
@@ -148,7 +116,8 @@ TEST(ServerCrashTest, EveryAcknowledgedWithdrawalSurvivesAKillOnceWithConsistent
 
     std::map<std::int64_t, int> counters;
     {
-        ServerProcess restarted(folder.Path());
+        ListeningServer restarted(folder.Path(), "sqlite:" + (folder.Path() / "server.db").string(),
+                                  "server");
         ASSERT_NE(restarted.port, 0);
         httplib::Client client("127.0.0.1", restarted.port);
         for (const auto& [id, token] : players) {

@@ -18,25 +18,14 @@
 #include "server/PostgresGameStore.h"
 #include "server/WithdrawalDesk.h"
 #include "tests/engine/storage/TemporaryFolder.h"
-#include "tests/server/ServerProgram.h"
+#include "tests/server/FortuneEconomy.h"
+#include "tests/server/ListeningServer.h"
 #include "tests/server/stores/NginxBalancer.h"
 #include "tests/server/stores/PostgresCluster.h"
 
 namespace {
 
 constexpr const char* SharedKeyHex = "0f1e2d3c4b5a69788796a5b4c3d2e1f00112233445566778899aabbccddeeff0";
-
-// Level 1 pays a fortune in cash at once, and a withdrawal takes 100 of it.
-constexpr const char* SharedEconomy = R"({
-  "Strength": {"Max": 10, "RegenerateMilliseconds": 60000, "AtRegistration": 10, "LevelCost": 1,
-               "VideoAmount": 1, "VideoDailyLimit": 1},
-  "Players": {"OrganicKinds": [1]},
-  "Levels": {"Last": 5, "MinimumPlayMilliseconds": 0,
-             "Offers": [{"From": 1, "To": 0, "Every": 1, "Type": 2, "Amount": 1000000, "Multiple": 1, "Need": true}]},
-  "Withdrawal": {"Threshold": 100, "Amount": 100},
-  "Wheel": {"DailySpins": 0, "Prizes": []},
-  "Limits": {"AddressPerSecond": 100000, "AddressBurst": 100000, "AccountPerSecond": 100000, "AccountBurst": 100000}
-})";
 
 constexpr int StartingCash = 1000000;
 
@@ -80,23 +69,6 @@ nlohmann::ordered_json WithdrawalFields(const std::string& token, std::int64_t i
 
 }  // namespace
 
-// One tilematch-server process on a free loopback port, on the shared database.
-class SharedServer {
-public:
-    SharedServer(const std::filesystem::path& folder, const std::string& database, const std::string& name)
-        : program({"--listen", "127.0.0.1:0", "--database", database, "--settings",
-                   (folder / "settings.json").string(), "--economy", (folder / "economy.json").string()},
-                  folder / (name + ".log")) {
-        const std::string line = program.ReadLine();
-        const auto colon = line.rfind(':');
-        EXPECT_NE(colon, std::string::npos) << "the server said: " << line;
-        if (colon != std::string::npos) port = std::stoi(line.substr(colon + 1));
-    }
-
-    ServerProgram program;
-    int port = 0;
-};
-
 // Two server processes on one PostgreSQL, as a load balancer would spread a player's requests over them.
 class SharedDatabaseServerTest : public ::testing::Test {
 protected:
@@ -105,10 +77,10 @@ protected:
         if (!cluster) GTEST_SKIP() << "PostgreSQL half skipped: " << PostgresCluster::Absence();
         database = cluster->NewDatabase();
         std::ofstream(folder.Path() / "settings.json") << "{\"BodyKey\": \"" << SharedKeyHex << "\"}";
-        std::ofstream(folder.Path() / "economy.json") << SharedEconomy;
+        std::ofstream(folder.Path() / "economy.json") << FortuneEconomy;
         // The first process migrates the database; the second finds it ready.
-        servers.push_back(std::make_unique<SharedServer>(folder.Path(), database, "first"));
-        servers.push_back(std::make_unique<SharedServer>(folder.Path(), database, "second"));
+        servers.push_back(std::make_unique<ListeningServer>(folder.Path(), database, "first"));
+        servers.push_back(std::make_unique<ListeningServer>(folder.Path(), database, "second"));
         for (const auto& server : servers) ASSERT_NE(server->port, 0);
     }
 
@@ -145,7 +117,7 @@ protected:
 
     engine::TemporaryFolder folder;
     std::string database;
-    std::vector<std::unique_ptr<SharedServer>> servers;
+    std::vector<std::unique_ptr<ListeningServer>> servers;
 };
 
 TEST_F(SharedDatabaseServerTest, FiftyDuplicateRewardsAndWithdrawalsThroughTheBalancerPayOnce) {

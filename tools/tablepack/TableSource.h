@@ -6,10 +6,14 @@
 // "loop:bool"; a name without one, or with ":text", is a text column. The key in the JSON is the name
 // without the type. Cells of an int column are whole decimal numbers with an optional sign, of a float
 // column decimal numbers ("0.5", "-2", "1e-3"), of a bool column "true" or "false"; every other cell,
-// an empty one included, is an error naming its line and column. Blank lines are skipped.
+// an empty one included, is an error naming its line and column. Blank lines are skipped. A big table may
+// be a folder of parts, each with the same header line, read in the order of their file names.
 
+#include <algorithm>
 #include <charconv>
 #include <cstdint>
+#include <filesystem>
+#include <fstream>
 #include <istream>
 #include <string>
 #include <string_view>
@@ -56,7 +60,43 @@ public:
         return nlohmann::ordered_json{{"data", std::move(rows)}};
     }
 
+    // A .tsv file, or a folder of .tsv parts read as one table.
+    static engine::Result<nlohmann::ordered_json> Load(const std::filesystem::path& source) {
+        std::string header;
+        if (!std::filesystem::is_directory(source)) return LoadPart(source, header);
+        std::vector<std::filesystem::path> parts;
+        for (const auto& entry : std::filesystem::directory_iterator(source))
+            if (entry.path().extension() == ".tsv") parts.push_back(entry.path());
+        std::sort(parts.begin(), parts.end());
+        if (parts.empty()) return engine::Error{source.string() + ": has no .tsv part"};
+        nlohmann::ordered_json table;
+        std::string firstHeader;
+        for (const std::filesystem::path& part : parts) {
+            engine::Result<nlohmann::ordered_json> read = LoadPart(part, header);
+            if (!read) return engine::Error{read.ErrorMessage()};
+            if (table.is_null()) {
+                table = std::move(read).Value();
+                firstHeader = header;
+                continue;
+            }
+            if (header != firstHeader)
+                return engine::Error{part.string() + ": its header line differs from that of " +
+                                     parts.front().string()};
+            for (auto& row : read.Value()["data"]) table["data"].push_back(std::move(row));
+        }
+        return table;
+    }
+
 private:
+    static engine::Result<nlohmann::ordered_json> LoadPart(const std::filesystem::path& source,
+                                                           std::string& header) {
+        std::ifstream in(source, std::ios::binary);
+        if (!in) return engine::Error{source.string() + ": cannot be read"};
+        std::getline(in, header);
+        in.seekg(0);
+        return Read(in, source.string());
+    }
+
     enum class Type { Text, Int, Float, Bool };
 
     struct Column {

@@ -4,7 +4,9 @@
 // The first line names the columns (the record's fields), each optionally with its type: "id:int",
 // "delayTime:float", "loop:bool", or text when none is given (TableSource describes the form). Every
 // further line is one row, one cell per column. The table is named after the file: "LanguageInfo.tsv" is
-// the table "LanguageInfo".
+// the table "LanguageInfo". A big table may be a folder of parts instead ("LanguageInfo/Board.tsv",
+// "LanguageInfo/Shop.tsv", ...), each with the same header line, read in the order of their names, so that
+// the texts of each group of screens are kept, and changed, apart.
 
 #include <algorithm>
 #include <filesystem>
@@ -25,12 +27,6 @@
 
 namespace {
 
-engine::Result<nlohmann::ordered_json> ReadTable(const std::filesystem::path& source) {
-    std::ifstream in(source, std::ios::binary);
-    if (!in) return engine::Error{source.string() + ": cannot be read"};
-    return TableSource::Read(in, source.string());
-}
-
 engine::Result<std::filesystem::path> Pack(const std::filesystem::path& source,
                                            const std::filesystem::path& settingsFile,
                                            const std::filesystem::path& package) {
@@ -38,7 +34,7 @@ engine::Result<std::filesystem::path> Pack(const std::filesystem::path& source,
     if (!settings) return engine::Error{settings.ErrorMessage()};
     CoreUtils::Utils::AESKey = settings.Value().ResourceKey;
 
-    engine::Result<nlohmann::ordered_json> table = ReadTable(source);
+    engine::Result<nlohmann::ordered_json> table = TableSource::Load(source);
     if (!table) return engine::Error{table.ErrorMessage()};
     engine::Result<std::string> sealed =
         CoreUtils::Utils::AESEncrypt(engine::JsonRecords::ToJsonText(table.Value()));
@@ -64,7 +60,7 @@ int main(int argc, char** argv) {
     std::string source;
     std::string settings;
     std::string package;
-    app.Add("table", source, "Table source, <TableName>.tsv").Required();
+    app.Add("table", source, "Table source, <TableName>.tsv or a folder <TableName> of .tsv parts").Required();
     app.Add("--settings", settings, "Build settings file with the resource key").Required();
     app.Add("--package", package, "Package folder to write into").Required();
     if (std::optional<int> exit = app.Parse(argc, argv)) return *exit;

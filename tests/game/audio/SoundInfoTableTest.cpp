@@ -81,8 +81,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& testCase) { return std::string(testCase.param.name); });
 
 TEST(TableSourceTest, TheLanguageTableHasOnlyTextColumns) {
-    std::ifstream in(Tables / "LanguageInfo.tsv", std::ios::binary);
-    auto table = TableSource::Read(in, "LanguageInfo.tsv");
+    auto table = TableSource::Load(Tables / "LanguageInfo");
     ASSERT_TRUE(table.Ok()) << table.ErrorMessage();
     ASSERT_FALSE(table.Value()["data"].empty());
     for (const auto& row : table.Value()["data"]) {

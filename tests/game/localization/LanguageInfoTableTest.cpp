@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -13,8 +14,9 @@
 
 namespace {
 
+// The table is a folder of parts, one per group of screens, each with the same header.
 const std::filesystem::path kSource =
-    std::filesystem::path(TEST_SOURCE_DIR) / "../content/tables/LanguageInfo.tsv";
+    std::filesystem::path(TEST_SOURCE_DIR) / "../content/tables/LanguageInfo";
 
 std::vector<std::string> SplitTabs(const std::string& line) {
     std::vector<std::string> cells;
@@ -27,12 +29,26 @@ std::vector<std::string> SplitTabs(const std::string& line) {
     return cells;
 }
 
+// The header once, then the rows of every part.
 std::vector<std::vector<std::string>> ReadSource() {
-    std::ifstream in(kSource, std::ios::binary);
-    EXPECT_TRUE(in) << kSource;
+    std::vector<std::filesystem::path> parts;
+    for (const auto& entry : std::filesystem::directory_iterator(kSource))
+        if (entry.path().extension() == ".tsv") parts.push_back(entry.path());
+    std::sort(parts.begin(), parts.end());
+    EXPECT_FALSE(parts.empty()) << kSource;
     std::vector<std::vector<std::string>> lines;
-    for (std::string line; std::getline(in, line);)
-        if (!line.empty()) lines.push_back(SplitTabs(line));
+    for (const std::filesystem::path& part : parts) {
+        std::ifstream in(part, std::ios::binary);
+        bool header = true;
+        for (std::string line; std::getline(in, line); header = false) {
+            if (line.empty()) continue;
+            if (header && !lines.empty()) {
+                EXPECT_EQ(SplitTabs(line), lines[0]) << part << "'s header differs";
+                continue;
+            }
+            lines.push_back(SplitTabs(line));
+        }
+    }
     return lines;
 }
 

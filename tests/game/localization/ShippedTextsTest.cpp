@@ -18,21 +18,24 @@ const std::filesystem::path Content = std::filesystem::path(TEST_SOURCE_DIR) / "
 const std::vector<std::string> SelectableLanguages = {
     "English", "Indonesia", "Japanese", "Korean", "SimplifiedChinese", "TraditionalChinese", "Russian"};
 
-// The language table's rows by key, each a map from language column to its cell.
+// The language table's rows by key, each a map from language column to its cell, from every part of it.
 std::map<std::string, std::map<std::string, std::string>> ReadTable() {
-    std::ifstream in(Content / "tables/LanguageInfo.tsv", std::ios::binary);
-    std::string line;
-    std::getline(in, line);
-    std::vector<std::string> columns;
-    for (std::stringstream header(line); std::getline(header, line, '\t');) columns.push_back(line);
     std::map<std::string, std::map<std::string, std::string>> table;
-    while (std::getline(in, line)) {
-        std::vector<std::string> cells;
-        std::stringstream row(line);
-        for (std::string cell; std::getline(row, cell, '\t');) cells.push_back(cell);
-        if (cells.empty()) continue;
-        auto& entry = table[cells[0]];
-        for (std::size_t i = 1; i < cells.size() && i < columns.size(); ++i) entry[columns[i]] = cells[i];
+    for (const auto& part : std::filesystem::directory_iterator(Content / "tables/LanguageInfo")) {
+        if (part.path().extension() != ".tsv") continue;
+        std::ifstream in(part.path(), std::ios::binary);
+        std::string line;
+        std::getline(in, line);
+        std::vector<std::string> columns;
+        for (std::stringstream header(line); std::getline(header, line, '\t');) columns.push_back(line);
+        while (std::getline(in, line)) {
+            std::vector<std::string> cells;
+            std::stringstream row(line);
+            for (std::string cell; std::getline(row, cell, '\t');) cells.push_back(cell);
+            if (cells.empty()) continue;
+            auto& entry = table[cells[0]];
+            for (std::size_t i = 1; i < cells.size() && i < columns.size(); ++i) entry[columns[i]] = cells[i];
+        }
     }
     return table;
 }

@@ -10,6 +10,7 @@ struct InputState {
     bool back = false;
     std::string text;
     std::vector<EditKey> editKeys;
+    std::string composition;
     bool textInput = false;
     KeyboardHint keyboard = KeyboardHint::Default;
 };
@@ -36,10 +37,14 @@ const std::string& Input::TypedText() {
 const std::vector<EditKey>& Input::EditKeys() {
     return inputState.editKeys;
 }
+const std::string& Input::CompositionText() {
+    return inputState.composition;
+}
 
 void Input::RequestTextInput(bool active, KeyboardHint hint) {
     inputState.textInput = active;
     inputState.keyboard = hint;
+    if (!active) inputState.composition.clear();
 }
 bool Input::TextInputRequested() {
     return inputState.textInput;
@@ -67,6 +72,10 @@ void Input::AddBack() {
 }
 void Input::AddText(const std::string& utf8) {
     inputState.text += utf8;
+    inputState.composition.clear();
+}
+void Input::SetComposition(const std::string& utf8) {
+    inputState.composition = utf8;
 }
 void Input::AddEditKey(EditKey key) {
     inputState.editKeys.push_back(key);

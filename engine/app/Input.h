@@ -1,6 +1,7 @@
 #pragma once
 // This frame's input as the platform backend delivered it: the single pointer's events in order,
-// the back action, typed text and editing keys. Cleared at the start of every frame.
+// the back action, typed text and editing keys, cleared at the start of every frame; and the text an
+// input method is composing, which lasts until the method changes or commits it.
 
 #include <string>
 #include <vector>
@@ -29,8 +30,12 @@ public:
     static bool BackPressed();
     static const std::string& TypedText();
     static const std::vector<EditKey>& EditKeys();
+    // What an input method (a Korean or Japanese one, say) is composing and has not yet typed; empty
+    // when nothing is being composed.
+    static const std::string& CompositionText();
 
-    // Asked for by a focused input field; the backend opens or closes the text input accordingly.
+    // Asked for by a focused input field; the backend opens or closes the text input accordingly. Closing
+    // it drops what was being composed.
     static void RequestTextInput(bool active, KeyboardHint hint = KeyboardHint::Default);
     static bool TextInputRequested();
     static KeyboardHint RequestedKeyboard();
@@ -39,7 +44,9 @@ public:
     static void BeginFrame();
     static void AddPointerEvent(PointerEventType type, Vector2 position);
     static void AddBack();
+    // Typed text, pasted text included; it ends any composition, whose result it is.
     static void AddText(const std::string& utf8);
+    static void SetComposition(const std::string& utf8);
     static void AddEditKey(EditKey key);
 };
 

@@ -81,6 +81,14 @@ void SdlEventMapper::Handle(const SDL_Event& event, MainLoop& loop) {
         case SDL_TEXTINPUT:
             Input::AddText(event.text.text);
             break;
+        case SDL_TEXTEDITING:
+            Input::SetComposition(event.edit.text);
+            break;
+        // A composition too long for the short event, when the window asked SDL for these.
+        case SDL_TEXTEDITING_EXT:
+            Input::SetComposition(event.editExt.text ? event.editExt.text : "");
+            SDL_free(event.editExt.text);
+            break;
         default:
             break;
     }
@@ -92,7 +100,13 @@ void SdlEventMapper::HandleKey(const SDL_Event& event) {
         if (!event.key.repeat) Input::AddBack();
         return;
     }
-    switch (event.key.keysym.sym) {
+    const SDL_Keycode sym = event.key.keysym.sym;
+    const Uint16 mod = event.key.keysym.mod;
+    if ((sym == SDLK_v && (mod & (KMOD_CTRL | KMOD_GUI))) || (sym == SDLK_INSERT && (mod & KMOD_SHIFT))) {
+        Paste();
+        return;
+    }
+    switch (sym) {
         case SDLK_BACKSPACE:
             Input::AddEditKey(EditKey::Backspace);
             break;
@@ -118,6 +132,14 @@ void SdlEventMapper::HandleKey(const SDL_Event& event) {
         default:
             break;
     }
+}
+
+// A paste arrives as typed text, so the focused field takes of it what could have been typed.
+void SdlEventMapper::Paste() {
+    if (!SDL_HasClipboardText()) return;
+    char* clipboard = SDL_GetClipboardText();
+    if (clipboard) Input::AddText(clipboard);
+    SDL_free(clipboard);
 }
 
 bool SdlEventMapper::IsTrackedFinger(const SDL_Event& event) const {

@@ -1,6 +1,6 @@
 #pragma once
-// Turns SDL's events into the engine's: the pointer, back, text and editing keys for Input, and
-// pause, resume and quit for the main loop. Apart from the window, so that tests can feed it events.
+// Turns SDL's events into the engine's: the pointer, back, text (typed, composed or pasted) and editing
+// keys for Input, and pause, resume and quit for the main loop. Apart from the window, so that tests can feed it events.
 
 #include <cstdint>
 
@@ -22,6 +22,7 @@ public:
 private:
     void SetPaused(bool value, MainLoop& loop);
     void HandleKey(const SDL_Event& event);
+    void Paste();
     bool IsTrackedFinger(const SDL_Event& event) const;
 
     Vector2 pixelsPerPoint{1, 1};

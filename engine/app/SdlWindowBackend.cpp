@@ -11,6 +11,10 @@ namespace engine {
 Result<std::unique_ptr<SdlWindowBackend>> SdlWindowBackend::Create(const std::string& title,
                                                                    RendererChoice renderer, int width,
                                                                    int height) {
+    // A Japanese composition can outgrow the short editing event; the field shows it whole, the input
+    // method's own window its candidates.
+    SDL_SetHint(SDL_HINT_IME_SUPPORT_EXTENDED_TEXT, "1");
+    SDL_SetHint(SDL_HINT_IME_SHOW_UI, "1");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
         return Error{std::string("Cannot start SDL's video: ") + SDL_GetError()};
     // Each physical tap must arrive once: as finger events on a touch screen, as mouse events from a mouse.

@@ -139,6 +139,7 @@ void InputField::DeactivateInputField() {
     if (!focused) return;
     focused = false;
     Input::RequestTextInput(false);
+    SetComposition({});
     std::string finished = text;
     onEndEdit.Invoke(finished);
 }
@@ -191,6 +192,7 @@ void InputField::Update() {
         }
         if (ApplyKey(key)) Changed();
     }
+    if (focused) SetComposition(Input::CompositionText());
 }
 
 std::string InputField::Accepted(std::string_view raw, int room) const {
@@ -273,8 +275,20 @@ void InputField::Changed() {
 }
 
 void InputField::ShowText() {
-    if (auto* display = dynamic_cast<ITextDisplay*>(textComponent.Get())) display->SetText(text);
-    if (Graphic* hint = placeholder.Get()) hint->SetEnabled(text.empty());
+    if (auto* display = dynamic_cast<ITextDisplay*>(textComponent.Get())) {
+        std::string shown = text;
+        shown.insert(caret, composition);
+        display->SetText(std::move(shown));
+    }
+    if (Graphic* hint = placeholder.Get()) hint->SetEnabled(text.empty() && composition.empty());
+}
+
+void InputField::SetComposition(const std::string& value) {
+    std::string shown = Accepted(value, -1);
+    if (shown == composition) return;
+    composition = std::move(shown);
+    RestartBlink();
+    ShowText();
 }
 
 KeyboardHint InputField::Keyboard() const {

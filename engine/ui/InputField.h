@@ -1,6 +1,7 @@
 #pragma once
-// A one-line text box: a click focuses it and asks the platform for text input; typed text goes in at
-// a caret that moves between code points; Enter or a press elsewhere ends the editing.
+// A one-line text box: a click focuses it and asks the platform for text input; typed and pasted text
+// goes in at a caret that moves between code points, and what an input method is still composing shows
+// at the caret until it is committed; Enter or a press elsewhere ends the editing.
 
 #include <nlohmann/json_fwd.hpp>
 #include <string>
@@ -32,7 +33,8 @@ public:
     void SetCharacterLimit(int value);
     ContentType GetContentType() const { return contentType; }
     void SetContentType(ContentType value);
-    // Shows the text (through ITextDisplay) and the placeholder, shown while the text is empty.
+    // Shows the text (through ITextDisplay) and the placeholder, shown while the text is empty and
+    // nothing is being composed.
     Graphic* TextComponent() const { return textComponent.Get(); }
     void SetTextComponent(Graphic* value);
     Graphic* Placeholder() const { return placeholder.Get(); }
@@ -44,6 +46,8 @@ public:
     void DeactivateInputField();
     // The number of code points before the caret.
     int CaretPosition() const;
+    // What the input method is composing at the caret; not part of the text until committed.
+    const std::string& Composition() const { return composition; }
     // The caret blinks while the field is focused and shows at once after each edit.
     bool CaretVisible() const;
 
@@ -67,6 +71,7 @@ private:
     bool ApplyKey(EditKey key);
     void Changed();
     void ShowText();
+    void SetComposition(const std::string& value);
     KeyboardHint Keyboard() const;
     void RestartBlink();
 
@@ -80,6 +85,7 @@ private:
     // A byte offset into `text`, always at the start of a code point.
     std::size_t caret = 0;
     double blinkStart = 0;
+    std::string composition;
 };
 
 void to_json(nlohmann::json& j, InputField::ContentType type);

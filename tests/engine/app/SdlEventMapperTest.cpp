@@ -55,12 +55,27 @@ SDL_Event Finger(SDL_EventType type, SDL_FingerID finger, float x, float y) {
     return e;
 }
 
-SDL_Event Key(SDL_Scancode scancode, SDL_Keycode sym, bool repeat = false) {
+SDL_Event Key(SDL_Scancode scancode, SDL_Keycode sym, bool repeat = false, Uint16 mod = KMOD_NONE) {
     SDL_Event e{};
     e.type = SDL_KEYDOWN;
     e.key.keysym.scancode = scancode;
     e.key.keysym.sym = sym;
+    e.key.keysym.mod = mod;
     e.key.repeat = repeat;
+    return e;
+}
+
+SDL_Event Editing(const char* composing) {
+    SDL_Event e{};
+    e.type = SDL_TEXTEDITING;
+    SDL_strlcpy(e.edit.text, composing, sizeof(e.edit.text));
+    return e;
+}
+
+SDL_Event Typed(const char* committed) {
+    SDL_Event e{};
+    e.type = SDL_TEXTINPUT;
+    SDL_strlcpy(e.text.text, committed, sizeof(e.text.text));
     return e;
 }
 
@@ -186,6 +201,47 @@ TEST_F(SdlEventMapperTest, KeysAndTextReachInput) {
               (std::vector<EditKey>{EditKey::Backspace, EditKey::Backspace, EditKey::Left, EditKey::Enter}));
     EXPECT_EQ(Input::TypedText(), "h\xC3\xA9");
     EXPECT_FALSE(Input::BackPressed());
+}
+
+TEST_F(SdlEventMapperTest, AnInputMethodsCompositionLastsUntilItIsCommitted) {
+    Feed({Editing("\xE3\x84\xB1"), Editing("\xEA\xB0\x80")});  // ㄱ, then 가
+    EXPECT_EQ(Input::CompositionText(), "\xEA\xB0\x80");
+    EXPECT_EQ(Input::TypedText(), "");
+    Input::BeginFrame();
+    EXPECT_EQ(Input::CompositionText(), "\xEA\xB0\x80") << "a composition outlives the frame";
+    Feed({Typed("\xEA\xB0\x80"), Editing("\xE3\x84\xB4")});  // 가 committed, ㄴ begun
+    EXPECT_EQ(Input::TypedText(), "\xEA\xB0\x80");
+    EXPECT_EQ(Input::CompositionText(), "\xE3\x84\xB4");
+    Feed({Typed("\xEB\x82\x98")});  // 나 committed with no composition after it
+    EXPECT_EQ(Input::CompositionText(), "");
+}
+
+// The clipboard lives in SDL's video part; its dummy driver keeps it in the process.
+TEST_F(SdlEventMapperTest, CtrlVAndShiftInsertPasteTheClipboardAsTypedText) {
+    SDL_setenv("SDL_VIDEODRIVER", "dummy", 1);
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    ASSERT_EQ(SDL_SetClipboardText("me@example.jp"), 0) << SDL_GetError();
+    struct Case {
+        const char* name;
+        SDL_Event key;
+        const char* typed;
+    };
+    const Case cases[] = {
+        {"Ctrl+V", Key(SDL_SCANCODE_V, SDLK_v, false, KMOD_LCTRL), "me@example.jp"},
+        {"Cmd+V", Key(SDL_SCANCODE_V, SDLK_v, false, KMOD_RGUI), "me@example.jp"},
+        {"Shift+Insert", Key(SDL_SCANCODE_INSERT, SDLK_INSERT, false, KMOD_LSHIFT), "me@example.jp"},
+        {"V alone", Key(SDL_SCANCODE_V, SDLK_v), ""},
+        {"Insert alone", Key(SDL_SCANCODE_INSERT, SDLK_INSERT), ""},
+        {"Shift+V", Key(SDL_SCANCODE_V, SDLK_v, false, KMOD_LSHIFT), ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Input::BeginFrame();
+        Feed({c.key});
+        EXPECT_EQ(Input::TypedText(), c.typed);
+        EXPECT_TRUE(Input::EditKeys().empty());
+    }
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 TEST_F(SdlEventMapperTest, EscapeAndThePhonesBackKeyAreTheBackAction) {

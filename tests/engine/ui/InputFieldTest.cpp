@@ -157,6 +157,55 @@ TEST(InputFieldTest, OnlyWhatCouldBeTypedIsKept) {
     }
 }
 
+// A Korean input method composes each syllable in place and commits it when the next one begins.
+TEST(InputFieldTest, ACompositionShowsAtTheCaretAndOnlyItsCommittedTextGoesIn) {
+    struct Step {
+        const char* composing;  // what the input method shows
+        const char* committed;  // typed in the same frame, before the composition, or null
+        const char* text;
+        const char* shown;
+        bool placeholder;
+    };
+    const Step steps[] = {
+        {"ㅎ", nullptr, "", "ㅎ", false},
+        {"하", nullptr, "", "하", false},
+        {"한", nullptr, "", "한", false},
+        {"ㄱ", "한", "한", "한ㄱ", false},
+        {"그", nullptr, "한", "한그", false},
+        {"글", nullptr, "한", "한글", false},
+        {"", "글", "한글", "한글", false},
+    };
+    FieldScene s;
+    s.Focus();
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.shown);
+        if (step.committed) s.ui.Type(step.committed);
+        s.ui.Compose(step.composing);
+        s.ui.Step();
+        EXPECT_EQ(s.field->GetText(), step.text);
+        EXPECT_EQ(s.label->shown, step.shown);
+        EXPECT_EQ(s.hint->Enabled(), step.placeholder);
+    }
+    EXPECT_EQ(s.changes, (Texts{"한", "한글"})) << "a composition changes nothing until it is committed";
+}
+
+TEST(InputFieldTest, ACompositionInTheMiddleShowsWhereTheCaretIsAndEndsWithTheEditing) {
+    FieldScene s;
+    s.Focus();
+    s.ui.Type("ab");
+    s.ui.Key(EditKey::Left);
+    s.ui.Step();
+    s.ui.Compose("にほ");
+    s.ui.Step();
+    EXPECT_EQ(s.label->shown, "aにほb");
+    EXPECT_EQ(s.field->GetText(), "ab");
+    s.ui.Tap({380, 20});
+    EXPECT_FALSE(s.field->IsFocused());
+    EXPECT_EQ(Input::CompositionText(), "") << "closing the text input drops the composition";
+    EXPECT_EQ(s.label->shown, "ab");
+    EXPECT_EQ(s.ends, Texts{"ab"});
+}
+
 TEST(InputFieldTest, TypingStopsAtTheCharacterLimit) {
     FieldScene s;
     s.field->SetCharacterLimit(4);

@@ -61,6 +61,10 @@ public:
     void Type(std::string text) {
         Queue([text] { Input::AddText(text); });
     }
+    // What an input method shows while it composes.
+    void Compose(std::string text) {
+        Queue([text] { Input::SetComposition(text); });
+    }
     void Key(EditKey key) {
         Queue([key] { Input::AddEditKey(key); });
     }

@@ -124,10 +124,7 @@ int Application::Run() {
         });
     }
     if (headless) {
-        while (!loop.QuitRequested()) {
-            fakeClock.Advance(HeadlessFrameSeconds);
-            loop.RunFrame();
-        }
+        while (!loop.QuitRequested()) Step();
     } else {
         loop.Run();
     }
@@ -141,6 +138,14 @@ int Application::Run() {
     }
     Log::Info("Screenshot written to " + screenshot.string());
     return 0;
+}
+
+void Application::Step(int frames) {
+    if (!headless) return;
+    for (int i = 0; i < frames; ++i) {
+        fakeClock.Advance(HeadlessFrameSeconds);
+        loop.RunFrame();
+    }
 }
 
 }  // namespace engine

@@ -45,6 +45,9 @@ public:
     // Runs frames until quit or the frame limit, then writes the screenshot if one was asked for.
     // Returns the process's exit code.
     int Run();
+    // A headless application's frames one by one, each a step of the fake clock, for a test that plays
+    // the program as it runs; a windowed one has no fake clock to step and runs nothing.
+    void Step(int frames = 1);
 
 private:
     // SDL is started before and shut down after everything else the application holds.

@@ -12,6 +12,7 @@
 #include "engine/storage/SqliteStore.h"
 #include "engine/time/Time.h"
 #include "game/app/BuildInfo.h"
+#include "game/app/GameEntry.h"
 #include "game/app/GameSettings.h"
 #include "game/audio/SoundController.h"
 #include "game/board/BoardBot.h"
@@ -22,6 +23,7 @@
 #include "game/debug/Dbg.h"
 #include "game/localization/Language.h"
 #include "game/localization/LanguageData.h"
+#include "game/net/NetManager.h"
 #include "game/net/Utils.h"
 #include "game/platform/AdController.h"
 #include "game/platform/AdReason.h"
@@ -39,6 +41,8 @@
 #include "game/ui/UIManager.h"
 #include "game/ui/UITipsManager.h"
 #include "game/ui/WindowParameter.h"
+#include "game/windows/LoadingWindow.h"
+#include "server/EmbeddedServer.h"
 
 namespace {
 constexpr const char* AppName = "tilematch";
@@ -61,26 +65,43 @@ GameBoot::~GameBoot() {
 }
 
 int GameBoot::Run() {
-    if (engine::Result<void> prepared = Prepare(); !prepared) {
-        std::cerr << AppName << ": " << prepared.ErrorMessage() << '\n';
-        return 1;
-    }
-    app->Loop().AddFrameService([this] { client.Poll(); });
-    if (engine::Result<void> loaded = WaitForBundles(); !loaded) {
-        std::cerr << AppName << ": " << loaded.ErrorMessage() << '\n';
+    if (engine::Result<void> started = Start(); !started) {
+        std::cerr << AppName << ": " << started.ErrorMessage() << '\n';
         // Without the bundles there is no window of the game's own to say it in.
-        const std::filesystem::path& file = AssetBundleManager::Instance().FailedFile();
-        app->ShowErrorMessage(LanguageData::GetLocalization("游戏文件损坏的标题"),
-                              LanguageData::GetLocalization("游戏文件损坏的提示") +
-                                  (file.empty() ? "" : "\n\n" + file.string()),
-                              LanguageTag(LanguageData::CurLanguage()));
+        if (bundlesFailed) {
+            const std::filesystem::path& file = AssetBundleManager::Instance().FailedFile();
+            app->ShowErrorMessage(LanguageData::GetLocalization("游戏文件损坏的标题"),
+                                  LanguageData::GetLocalization("游戏文件损坏的提示") +
+                                      (file.empty() ? "" : "\n\n" + file.string()),
+                                  LanguageTag(LanguageData::CurLanguage()));
+        }
         return 1;
     }
-    app->Loop().AddFrameService([this] { Frame(); });
     const int exitCode = app->Run();
     if (exitCode != 0) return exitCode;
     if (failed) return 1;
     return bot ? bot->ExitCode() : 0;
+}
+
+engine::Result<void> GameBoot::Start() {
+    if (engine::Result<void> prepared = Prepare(); !prepared) return prepared;
+    app->Loop().AddFrameService([this] { client.Poll(); });
+    if (engine::Result<void> loaded = WaitForBundles(); !loaded) {
+        bundlesFailed = true;
+        return loaded;
+    }
+    app->Loop().AddFrameService([this] { Frame(); });
+    return {};
+}
+
+std::optional<Dbg::DEBUGLEVEL> GameBoot::ParseLogLevel(const std::string& name) {
+    static const std::pair<const char*, Dbg::DEBUGLEVEL> levels[] = {
+        {"debug", Dbg::DEBUGLEVEL::DEBUG},         {"warning", Dbg::DEBUGLEVEL::WARNING},
+        {"assertion", Dbg::DEBUGLEVEL::ASSERTION}, {"exception", Dbg::DEBUGLEVEL::EXCEPTION},
+        {"error", Dbg::DEBUGLEVEL::ERROR},         {"nolog", Dbg::DEBUGLEVEL::NOLOG}};
+    for (const auto& [text, level] : levels)
+        if (name == text) return level;
+    return std::nullopt;
 }
 
 engine::Result<void> GameBoot::Prepare() {
@@ -95,6 +116,7 @@ engine::Result<void> GameBoot::Prepare() {
 
     engine::Result<GameSettings> settings = GameSettings::Load(options.settingsFile);
     if (!settings) return engine::Error{settings.ErrorMessage()};
+    if (!options.serverUrl.empty()) settings.Value().GameServerUrl = options.serverUrl;
 
     engine::Result<std::filesystem::path> folder =
         engine::DataDirectory::Resolve(AppName, appOptions.DataDir());
@@ -129,6 +151,8 @@ engine::Result<void> GameBoot::Prepare() {
     LanguageData::LoadLanguageInfo();
     EventData::LoadEventInfo();
     StartPlatform(folder.Value());
+    if (engine::Result<void> connected = ConnectServer(settings.Value(), folder.Value()); !connected)
+        return connected;
 
     // A headless run's sounds end with the game time it steps, not with the wall clock.
     if (appOptions.Headless())
@@ -144,14 +168,27 @@ engine::Result<void> GameBoot::Prepare() {
     return {};
 }
 
+// No game server named: the game serves itself, from a database beside the player's store, so one
+// command plays the whole game offline.
+engine::Result<void> GameBoot::ConnectServer(const GameSettings& settings, const std::filesystem::path& dataFolder) {
+    GameSettings connected = settings;
+    if (connected.GameServerUrl.empty()) {
+        engine::Result<std::unique_ptr<EmbeddedServer>> started = EmbeddedServer::Start(dataFolder, settings.BodyKey);
+        if (!started) return engine::Error{"the embedded game server did not start: " + started.ErrorMessage()};
+        server = std::move(started).Value();
+        connected.GameServerUrl = server->BaseUrl();
+        if (connected.TimeServerUrl.empty()) connected.TimeServerUrl = server->BaseUrl();
+    }
+    return NetManager::Instance().Configure(client, connected);
+}
+
 // The frames of the load are not counted by --frames, so a headless run shows the same board at the same
 // frame on any machine, however long the bundles take to read and build.
 engine::Result<void> GameBoot::WaitForBundles() {
     return AssetBundleManager::Instance().RunUntilInited(app->Loop(), appOptions.Headless(), BundleTimeout);
 }
 
-// The desktop stands in for the phone's Android layer; the bridge is told it is ready at once, so the
-// attribution status and the first ads come while the bundles load.
+// The desktop stands in for the phone's Android layer; the boot object tells it that the game is ready.
 void GameBoot::StartPlatform(const std::filesystem::path& dataFolder) {
     DesktopAndroidLayer::Settings platform;
     platform.ads = options.ads;
@@ -183,7 +220,6 @@ void GameBoot::StartPlatform(const std::filesystem::path& dataFolder) {
     androidLayer = std::make_unique<DesktopAndroidLayer>(app->Loop().Messages(), std::move(platform));
     app->Loop().AddFrameService([this] { androidLayer->Poll(); });
     CrossPlatform::CrossAndroid::SetLayer(androidLayer.get());
-    PlatformController::Init();
 }
 
 void GameBoot::ShowAdWhenReady() {
@@ -218,7 +254,10 @@ void GameBoot::Frame() {
         if (bot->Finished()) app->Loop().RequestQuit();
         return;
     }
-    if (opened) return;
+    if (opened) {
+        if (options.autoplay && !bot) StartBotWhenLoaded();
+        return;
+    }
     // The UI root's sprites come from the "ui" bundle, so it is loaded only now.
     manager = ResourceManager::LoadAsset<UIManager>(UIConstant::PathUIRoot, false, nullptr);
     opened = true;
@@ -227,20 +266,22 @@ void GameBoot::Frame() {
         app->Loop().RequestQuit();
         return;
     }
-    OpenFirstWindow();
-}
-
-void GameBoot::OpenFirstWindow() {
-    const int current = PlayerData::CurLevelId.Value();
     if (appOptions.Seed()) {
         if (GameWindow* board = manager->GetWindow<GameWindow>("GameWindow"))
             board->SetDealSeed(static_cast<std::uint32_t>(*appOptions.Seed()));
     }
-    if (options.autoplay) {
-        bot = std::make_unique<BoardBot>(*manager, current, options.last.value_or(current), std::cout);
-        return;
-    }
-    manager->ShowWindow("GameWindow", WindowParameter(static_cast<std::int32_t>(ShowState::Start)));
+    auto* entry = app->GetScene().CreateRoot("GameEntry")->AddComponent<GameEntry>();
+    entry->Configure(app->Loop(), options.logLevel);
     // The log says what became of the saved game; the player hears it in a word.
     if (!storeTip.empty()) UITipsManager::Instance().Show(storeTip);
+}
+
+void GameBoot::StartBotWhenLoaded() {
+    // Looked for only once it has been shown: asking the manager for it earlier would make it.
+    if (manager->IsShowWindow("LoadingWindow")) loadingShown = true;
+    if (!loadingShown) return;
+    const auto* loading = manager->GetWindow<LoadingWindow>("LoadingWindow");
+    if (!loading || !loading->Finished()) return;
+    const int current = PlayerData::CurLevelId.Value();
+    bot = std::make_unique<BoardBot>(*manager, current, options.last.value_or(current), std::cout);
 }

@@ -1,7 +1,8 @@
 #pragma once
-// Starts the game from the package: the build settings, the player's store in the data folder, the
-// language, the sound, the bundles and the UI root, and then opens the board (or lets the bot play it).
-// A loading screen will take over only that last step.
+// Starts the game from the package: the build settings, the player's store in the data folder, the game
+// server (in this process on loopback when the settings name none), the language, the sound, the bundles
+// and the UI root with the boot object, whose start-up sequence opens the loading screen; a bot, when
+// asked for, plays once the loading screen is done.
 
 #include <filesystem>
 #include <memory>
@@ -11,6 +12,7 @@
 #include "engine/core/Result.h"
 #include "engine/net/HttpClient.h"
 #include "engine/storage/KeyValueStore.h"
+#include "game/debug/Dbg.h"
 #include "game/platform/DesktopAndroidLayer.h"
 
 namespace engine {
@@ -18,6 +20,8 @@ class AppOptions;
 class Application;
 }  // namespace engine
 class BoardBot;
+class EmbeddedServer;
+struct GameSettings;
 class UIManager;
 
 class GameBoot {
@@ -40,6 +44,10 @@ public:
         // "rewarded", "interstitial", "banner" or "native": shown over the board as soon as one is ready,
         // to look at it.
         std::string showAd;
+        // The game server's base address in place of the settings'; with neither, the embedded one.
+        std::string serverUrl;
+        // What the game logs once it has started: errors only, as shipped, unless a developer asks.
+        Dbg::DEBUGLEVEL logLevel = Dbg::DEBUGLEVEL::ERROR;
     };
 
     GameBoot(const engine::AppOptions& appOptions, Options options);
@@ -49,12 +57,20 @@ public:
 
     // Runs the game until it quits; the process's exit code. Errors before the first frame are printed.
     int Run();
+    // Everything before the first frame of the game (the frames of the bundle load aside); then the
+    // application's loop runs the game. Run does both; a test steps the frames itself.
+    engine::Result<void> Start();
+    engine::Application& App() { return *app; }
+
+    // "debug", "warning", "assertion", "exception", "error" or "nolog".
+    static std::optional<Dbg::DEBUGLEVEL> ParseLogLevel(const std::string& name);
 
 private:
     engine::Result<void> Prepare();
+    engine::Result<void> ConnectServer(const GameSettings& settings, const std::filesystem::path& dataFolder);
     engine::Result<void> WaitForBundles();
     void Frame();
-    void OpenFirstWindow();
+    void StartBotWhenLoaded();
     void StartPlatform(const std::filesystem::path& dataFolder);
     void ShowAdWhenReady();
 
@@ -64,6 +80,9 @@ private:
     std::unique_ptr<engine::KeyValueStore> store;
     // The tip that tells the player what became of the saved game at start, if anything did.
     std::string storeTip;
+    // Answers until the client, whose kept-alive connections it would otherwise wait out when it stops,
+    // has gone.
+    std::unique_ptr<EmbeddedServer> server;
     // Outlives the loop that polls it.
     engine::HttpClient client;
     // Outlives the application, whose bridge calls it until the scene goes.
@@ -75,4 +94,6 @@ private:
     bool gameCovered = false;
     bool opened = false;
     bool failed = false;
+    bool bundlesFailed = false;
+    bool loadingShown = false;
 };

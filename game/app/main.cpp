@@ -1,5 +1,6 @@
-// tilematch: the game. Boots from the package and opens the board of the current level; with --autoplay a
-// bot plays it (and with --last the levels up to that one) and prints one line per level.
+// tilematch: the game. Boots from the package, serves itself on loopback unless a game server is named, and
+// opens the loading screen; with --autoplay a bot plays the current level (and with --last the levels up
+// to that one) and prints one line per level.
 
 #include <cstdlib>
 #include <optional>
@@ -41,7 +42,16 @@ int main(int argc, char** argv) {
         });
     cli.Add("--show-ad", options.showAd,
             "Shows an ad over the board once one is ready: rewarded, interstitial, banner or native");
+    cli.Add("--server", options.serverUrl,
+            "Base address of the game server (http://host:port); without it, the settings' or the embedded one");
+    std::string logLevel = "error";
+    cli.Add("--log-level", logLevel, "What is logged: debug, warning, assertion, exception, error or nolog")
+        .Check([](const std::string& value) {
+            return GameBoot::ParseLogLevel(value) ? std::string()
+                                                  : "must be debug, warning, assertion, exception, error or nolog";
+        });
     if (std::optional<int> exit = appOptions.Parse(argc, argv)) return *exit;
+    options.logLevel = *GameBoot::ParseLogLevel(logLevel);
     options.ads = *DesktopAndroidLayer::ParseAds(ads);
     options.playerKind = *DesktopAndroidLayer::ParsePlayerKind(playerKind);
     if (levelOption.Given()) options.level = level;

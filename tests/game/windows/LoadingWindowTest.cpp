@@ -1,0 +1,123 @@
+// The loading screen against the embedded server, through a gate that can hold or fail its requests.
+
+#include "game/windows/LoadingWindow.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+#include "game/app/GameSettings.h"
+#include "game/data/UserInfo.h"
+#include "game/net/NetManager.h"
+#include "protocol/GamePaths.h"
+#include "server/EmbeddedServer.h"
+#include "tests/game/windows/GameFixture.h"
+#include "tests/game/windows/ServerGate.h"
+
+namespace {
+
+const std::string Regist(GamePaths::Regist);
+const std::string Login(GamePaths::Login);
+const std::string ServerTime(GamePaths::ServerTime);
+
+class LoadingWindowTest : public GameFixture {
+protected:
+    void SetUp() override {
+        GameFixture::SetUp();
+        auto settings = GameSettings::Load(TILEMATCH_SETTINGS_FILE);
+        ASSERT_TRUE(settings) << settings.ErrorMessage();
+        std::filesystem::create_directories(DataDir() / "server");
+        auto started = EmbeddedServer::Start(DataDir() / "server", settings.Value().BodyKey);
+        ASSERT_TRUE(started) << started.ErrorMessage();
+        server = std::move(started).Value();
+        gate = std::make_unique<ServerGate>(server->BaseUrl());
+    }
+    void TearDown() override {
+        Stop();
+        gate.reset();
+        server.reset();
+        GameFixture::TearDown();
+    }
+
+    void StartThroughGate() { Start(GameSetup().Server(gate->BaseUrl())); }
+    LoadingWindow& Loading() { return *Window<LoadingWindow>("LoadingWindow"); }
+    std::string Progress() { return Find("LoadingWindow", "Bar/TxtProgress")->GetComponent<engine::Text>()->GetText(); }
+    float Bar() { return Find("LoadingWindow", "Bar")->GetComponent<engine::Slider>()->Value(); }
+
+    std::unique_ptr<EmbeddedServer> server;
+    std::unique_ptr<ServerGate> gate;
+};
+
+TEST_F(LoadingWindowTest, AQuickRegistrationFinishesExactlyWhenTheBarIsFull) {
+    StartThroughGate();
+    ASSERT_TRUE(RunUntil([&] { return IsShown("LoadingWindow") && Loading().Logined(); }));
+    EXPECT_FALSE(UserInfo::UserToken().empty());
+    EXPECT_LT(Bar(), 1.0f);
+    EXPECT_NE(Progress(), "100%");
+    EXPECT_FALSE(Loading().Finished());
+    ASSERT_TRUE(RunUntil([&] { return Progress() == "100%"; }));
+    EXPECT_TRUE(Loading().Finished());
+    EXPECT_FLOAT_EQ(Bar(), 1.0f);
+    EXPECT_FALSE(IsShown("LoadingWindow"));
+    EXPECT_EQ(gate->Count(Regist), 1);
+}
+
+TEST_F(LoadingWindowTest, ASlowRegistrationHoldsTheFullBarAndFinishesAsSoonAsItAnswers) {
+    gate->Hold(Regist);
+    StartThroughGate();
+    ASSERT_TRUE(RunUntil([&] { return gate->Count(Regist) == 1; }));
+    Seconds(3);
+    EXPECT_EQ(Progress(), "100%");
+    EXPECT_TRUE(IsShown("LoadingWindow"));
+    EXPECT_FALSE(Loading().Finished());
+    gate->Open(Regist);
+    ASSERT_TRUE(RunUntil([&] { return Loading().Finished(); }));
+    EXPECT_FALSE(IsShown("LoadingWindow"));
+}
+
+TEST_F(LoadingWindowTest, NothingIsAskedOfTheAccountUntilTheServerTimeIsKnown) {
+    gate->Hold(ServerTime);
+    StartThroughGate();
+    ASSERT_TRUE(RunUntil([&] { return gate->Count(ServerTime) == 1; }));
+    Seconds(3);
+    EXPECT_EQ(gate->Count(Regist), 0);
+    EXPECT_EQ(UserInfo::Ts(), 0);
+    EXPECT_TRUE(IsShown("LoadingWindow"));
+    gate->Open(ServerTime);
+    ASSERT_TRUE(RunUntil([&] { return LoadingFinished(); }));
+    EXPECT_EQ(gate->Count(Regist), 1);
+}
+
+TEST_F(LoadingWindowTest, AReturningPlayerLogsInWithItsStoredTokenInsteadOfRegisteringAgain) {
+    StartThroughGate();
+    ASSERT_TRUE(RunUntil([&] { return LoadingFinished(); }));
+    const std::string token = UserInfo::UserToken();
+    const std::string id = UserInfo::UserId();
+    Stop();
+
+    StartThroughGate();
+    ASSERT_TRUE(RunUntil([&] { return LoadingFinished(); }));
+    EXPECT_EQ(gate->Count(Regist), 1);
+    EXPECT_EQ(gate->Count(Login), 1);
+    EXPECT_EQ(UserInfo::UserToken(), token);
+    EXPECT_EQ(UserInfo::UserId(), id);
+}
+
+TEST_F(LoadingWindowTest, RetryAfterAFailedRegistrationSendsANewRegistration) {
+    gate->FailNext(Regist, 1, 500);
+    StartThroughGate();
+    ASSERT_TRUE(RunUntil([&] { return NetManager::Instance().WaitsForRetry(); }));
+    EXPECT_EQ(gate->Count(Regist), 1);
+    Seconds(3);
+    EXPECT_EQ(Progress(), "100%");
+    EXPECT_FALSE(Loading().Finished());
+    NetManager::Instance().Retry();
+    ASSERT_TRUE(RunUntil([&] { return Loading().Finished(); }));
+    EXPECT_EQ(gate->Count(Regist), 2);
+    EXPECT_FALSE(UserInfo::UserToken().empty());
+}
+
+}  // namespace

@@ -1,14 +1,14 @@
 #include "game/ui/Tips.h"
 
 #include <algorithm>
+#include <cmath>
+#include <vector>
 
 #include "engine/coro/Awaitables.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/FieldVisitor.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/ContentSizeFitter.h"
-#include "game/localization/Language.h"
-#include "game/localization/LanguageData.h"
 
 ENGINE_COMPONENT(Tips);
 
@@ -21,28 +21,28 @@ void Tips::Fields(engine::FieldVisitor& v) {
 }
 
 void Tips::Show(const std::string& str) {
-    engine::Text* shown = localizationText ? localizationText.Get() : text.Get();
+    engine::Text* label = text.Get();
     if (localizationText) {
-        localizationText->SetLanguage(LanguageTag(LanguageData::CurLanguage()));
-        localizationText->SetText(LanguageData::GetLocalization(str));
+        localizationText->SetKey(str);
+        label = localizationText->GetComponent<engine::Text>();
     } else if (text) {
         text->SetText(str);
     }
     GetNode()->SetActive(true);
-    if (rtfSizeFitter) {
-        // The background keeps round the text the margin the template gives it, however many lines the
-        // text wraps to.
-        const float margin = shown ? rtfSizeFitter->SizeDelta().y - shown->GetNode()->SizeDelta().y : 0;
-        std::vector<engine::ContentSizeFitter*> fitters;
-        rtfSizeFitter->GetComponentsInChildren(fitters, true);
-        // Inner fitters first, so that the background fits the text's new size.
-        for (auto it = fitters.rbegin(); it != fitters.rend(); ++it) (*it)->SetLayout();
-        if (shown && rtfSizeFitter.Get() != shown->GetNode()) {
-            const engine::Vector2 size = rtfSizeFitter->SizeDelta();
-            rtfSizeFitter->SetSizeDelta({size.x, std::max(size.y, shown->GetNode()->SizeDelta().y + margin)});
-        }
-    }
+    if (label && rtfSizeFitter) FitBackground(*label);
     StartCoroutine(DestroyLater());
+}
+
+void Tips::FitBackground(engine::Text& label) {
+    engine::Node* labelNode = label.GetNode();
+    const engine::Vector2 widest = labelNode->SizeDelta();
+    const engine::Vector2 margin = rtfSizeFitter->SizeDelta() - widest;
+    labelNode->SetSizeDelta({std::min(widest.x, std::ceil(label.PreferredWidth())), widest.y});
+    std::vector<engine::ContentSizeFitter*> fitters;
+    rtfSizeFitter->GetComponentsInChildren(fitters, true);
+    // Inner fitters first, so that the background fits the text's new size.
+    for (auto it = fitters.rbegin(); it != fitters.rend(); ++it) (*it)->SetLayout();
+    if (rtfSizeFitter.Get() != labelNode) rtfSizeFitter->SetSizeDelta(labelNode->SizeDelta() + margin);
 }
 
 engine::Task Tips::DestroyLater() {

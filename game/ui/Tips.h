@@ -8,6 +8,7 @@
 #include "engine/coro/Task.h"
 #include "engine/scene/Node.h"
 #include "engine/ui/Text.h"
+#include "game/localization/LocalizationText.h"
 #include "game/resources/OptimizedComponent.h"
 
 class Tips : public OptimizedComponent {
@@ -21,11 +22,14 @@ public:
     float DestroyTime() const { return destroyTime; }
 
 private:
+    // The label keeps the template's width as the widest a line may be and narrows to a shorter text; the
+    // background keeps round it the margins the template gives it.
+    void FitBackground(engine::Text& label);
     engine::Task DestroyLater();
 
     float destroyTime = 2.0f;
     engine::Ref<engine::Text> text;
-    // When set, the tip's text is a key and this label shows that key's text.
-    engine::Ref<engine::Text> localizationText;
+    // When set, the tip's text is a key and this component shows that key's text on its label.
+    engine::Ref<LocalizationText> localizationText;
     engine::Ref<engine::Node> rtfSizeFitter;
 };

@@ -39,15 +39,40 @@ TEST_F(UITipsManagerTest, ATipShowsItsKeysTextInThePlayersLanguage) {
     EXPECT_EQ(TipText(*japanese)->Language(), "ja");
 }
 
-TEST_F(UITipsManagerTest, ALongTipStaysInsideItsBackground) {
+// The background keeps the template's margins round the text: 30 units each side, 20 above and below.
+TEST_F(UITipsManagerTest, TheBackgroundFitsTheTipWhetherItIsShortOrWrapsOntoSeveralLines) {
+    struct Case {
+        const char* key;
+        const char* locale;
+        bool wraps;
+    };
+    const Case cases[] = {
+        {"没有视频广告的提示", "en_US", false},
+        {"没有视频广告的提示", "ja_JP", false},
+        {"长提示", "en_US", true},
+    };
     Build({});
-    Tips* tip = root->GetComponent<UITipsManager>()->Show("长提示");
-    ASSERT_NE(tip, nullptr);
-    const engine::Node* text = TipText(*tip)->GetNode();
-    const engine::Node* background = tip->GetNode()->Find("Bg");
-    EXPECT_GT(text->SizeDelta().y, 60) << "the tip wraps onto more lines than the template's one";
-    EXPECT_GE(background->SizeDelta().y, text->SizeDelta().y + 40);
-    EXPECT_LE(text->SizeDelta().x, background->SizeDelta().x);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.key) + " " + c.locale);
+        LanguageData::SetDeviceLocale(c.locale);
+        Tips* tip = root->GetComponent<UITipsManager>()->Show(c.key);
+        ASSERT_NE(tip, nullptr);
+        engine::Text* label = TipText(*tip);
+        const engine::Vector2 text = label->GetNode()->SizeDelta();
+        const engine::Vector2 background = tip->GetNode()->Find("Bg")->SizeDelta();
+        EXPECT_EQ(background.x, text.x + 60);
+        EXPECT_EQ(background.y, text.y + 40);
+        EXPECT_GE(text.y, label->PreferredHeight()) << "the lines must not run past the background";
+        EXPECT_LE(background.x, 940) << "the widest tip stays within the template's width";
+        if (c.wraps) {
+            EXPECT_EQ(text.x, 880);
+            EXPECT_GT(text.y, 1.5f * 40) << "the tip wraps onto more lines than one";
+        } else {
+            EXPECT_GE(text.x, label->PreferredWidth()) << "the line must not run past the background";
+            EXPECT_LT(text.x, 880) << "a short tip gets a background of its own length";
+            EXPECT_LT(text.y, 1.5f * 40);
+        }
+    }
 }
 
 TEST_F(UITipsManagerTest, TipShowsItsTextAndGoesAfterItsLifeTime) {

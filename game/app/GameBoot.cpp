@@ -147,10 +147,11 @@ engine::Result<void> GameBoot::Prepare() {
     GameScene::Set(&app->GetScene());
     ResourceManager::SetPackageFolder(options.package);
     CoreUtils::Utils::AESKey = settings.Value().ResourceKey;
-    LanguageData::SetDeviceLocale(options.locale);
+    StartPlatform(folder.Value());
+    // The texts speak the device's language, as the Android layer reports it.
+    LanguageData::SetDeviceLocale(PlatformController::GetLanguageAndCountry());
     LanguageData::LoadLanguageInfo();
     EventData::LoadEventInfo();
-    StartPlatform(folder.Value());
     if (engine::Result<void> connected = ConnectServer(settings.Value(), folder.Value()); !connected)
         return connected;
 

@@ -31,7 +31,7 @@ public:
     struct Options {
         std::filesystem::path package;
         std::filesystem::path settingsFile;
-        // As ll_CC, for the language of the texts, until the platform layer reports the device's own.
+        // The locale the desktop layer reports as the device's, as ll_CC; the texts' language follows it.
         std::string locale;
         // Stored as the current level before the board opens; the stored one is played without it.
         std::optional<int> level;

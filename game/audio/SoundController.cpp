@@ -127,7 +127,10 @@ bool SoundController::IsMusicOn() const {
 void SoundController::SetIsMusicOn(bool value) {
     if (value == IsMusicOn()) return;
     isMusicOn.SetValue(value ? 1 : 0);
-    if (!value) PauseMusic();
+    if (value)
+        PlayMusic();
+    else
+        PauseMusic();
 }
 
 std::string SoundController::ClipFile(std::int32_t soundType) const {

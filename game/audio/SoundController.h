@@ -35,7 +35,7 @@ public:
     // Sounds already playing go on.
     void SetIsSoundOn(bool value);
     bool IsMusicOn() const;
-    // Switching off pauses the music; switching on starts nothing.
+    // Switching off pauses the music; switching on starts the main music again.
     void SetIsMusicOn(bool value);
 
 protected:

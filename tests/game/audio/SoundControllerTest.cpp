@@ -163,7 +163,7 @@ TEST_F(SoundControllerTest, SwitchingSoundOffStoresZeroAndLetsPlayingSoundsGoOn)
     EXPECT_NE(Controller().PlaySound(SoundType::Click), nullptr);
 }
 
-TEST_F(SoundControllerTest, TheMainMusicLoopsFromTheStartAndSwitchingMusicOffPausesIt) {
+TEST_F(SoundControllerTest, TheMainMusicLoopsFromTheStartAndSwitchingMusicOffAndOnAgainPlaysItAgain) {
     EXPECT_TRUE(Music().IsPlaying());
     EXPECT_TRUE(Music().loop);
     StepSeconds(2.5);
@@ -171,11 +171,22 @@ TEST_F(SoundControllerTest, TheMainMusicLoopsFromTheStartAndSwitchingMusicOffPau
     Controller().SetIsMusicOn(false);
     EXPECT_EQ(sounds.Store().GetInt("IsMusicOn", -1), 0);
     EXPECT_FALSE(Music().IsPlaying());
+    StepSeconds(1);
+    EXPECT_FALSE(Music().IsPlaying());
     Controller().SetIsMusicOn(true);
     EXPECT_EQ(sounds.Store().GetInt("IsMusicOn", -1), 1);
-    EXPECT_FALSE(Music().IsPlaying());
-    Controller().PlayMusic();
     EXPECT_TRUE(Music().IsPlaying());
+    EXPECT_TRUE(Music().loop);
+    StepSeconds(2.5);
+    EXPECT_TRUE(Music().IsPlaying());
+}
+
+TEST_F(SoundControllerTest, MusicStoredOffStaysSilentUntilSwitchedOnAndThenPlaysTheMainMusic) {
+    sounds.Store().SetInt("IsMusicOn", 0);
+    EXPECT_FALSE(Music().IsPlaying());
+    Controller().SetIsMusicOn(true);
+    EXPECT_TRUE(Music().IsPlaying());
+    EXPECT_NE(Music().clip.find("BGMain"), std::string::npos) << Music().clip;
 }
 
 TEST_F(SoundControllerTest, MusicFollowsTheMusicSettingNotTheSoundSetting) {

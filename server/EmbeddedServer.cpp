@@ -8,7 +8,8 @@
 #include "server/SystemClock.h"
 
 engine::Result<std::unique_ptr<EmbeddedServer>> EmbeddedServer::Start(const std::filesystem::path& dataDir,
-                                                                      std::string_view bodyKeyHex) {
+                                                                      std::string_view bodyKeyHex,
+                                                                      std::unique_ptr<ServerClock> clock) {
     engine::Result<engine::Bytes> key = SealedBody::KeyFromHex(bodyKeyHex);
     if (!key) return engine::Error{"the embedded server: " + key.ErrorMessage()};
     engine::Result<EconomyRules> economy = EconomyRules::Default();
@@ -17,7 +18,7 @@ engine::Result<std::unique_ptr<EmbeddedServer>> EmbeddedServer::Start(const std:
     if (!store) return engine::Error{store.ErrorMessage()};
 
     std::unique_ptr<EmbeddedServer> embedded(new EmbeddedServer());
-    embedded->clock = std::make_unique<SystemClock>();
+    embedded->clock = clock ? std::move(clock) : std::make_unique<SystemClock>();
     embedded->store = std::move(store.Value());
     embedded->service = std::make_unique<GameService>(*embedded->store, std::move(economy.Value()),
                                                       std::move(key.Value()), *embedded->clock);

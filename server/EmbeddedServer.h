@@ -8,17 +8,19 @@
 #include <string_view>
 
 #include "engine/core/Result.h"
+#include "server/ServerClock.h"
 
 class GameServer;
 class GameService;
 class GameStore;
-class SystemClock;
 
 class EmbeddedServer {
 public:
-    // `bodyKeyHex` is the game's own BodyKey setting. The database is dataDir/"server.db".
+    // `bodyKeyHex` is the game's own BodyKey setting. The database is dataDir/"server.db". It serves by
+    // the machine's clock unless given another (a headless game's, which runs on game time).
     static engine::Result<std::unique_ptr<EmbeddedServer>> Start(const std::filesystem::path& dataDir,
-                                                                 std::string_view bodyKeyHex);
+                                                                 std::string_view bodyKeyHex,
+                                                                 std::unique_ptr<ServerClock> clock = nullptr);
     ~EmbeddedServer();
     EmbeddedServer(const EmbeddedServer&) = delete;
     EmbeddedServer& operator=(const EmbeddedServer&) = delete;
@@ -29,7 +31,7 @@ public:
 private:
     EmbeddedServer() = default;
 
-    std::unique_ptr<SystemClock> clock;
+    std::unique_ptr<ServerClock> clock;
     std::unique_ptr<GameStore> store;
     std::unique_ptr<GameService> service;
     std::unique_ptr<GameServer> server;

@@ -14,6 +14,7 @@
 #include "game/app/BuildInfo.h"
 #include "game/app/GameEntry.h"
 #include "game/app/GameSettings.h"
+#include "game/app/GameTimeClock.h"
 #include "game/audio/SoundController.h"
 #include "game/board/BoardBot.h"
 #include "game/board/GameWindow.h"
@@ -174,7 +175,15 @@ engine::Result<void> GameBoot::Prepare() {
 engine::Result<void> GameBoot::ConnectServer(const GameSettings& settings, const std::filesystem::path& dataFolder) {
     GameSettings connected = settings;
     if (connected.GameServerUrl.empty()) {
-        engine::Result<std::unique_ptr<EmbeddedServer>> started = EmbeddedServer::Start(dataFolder, settings.BodyKey);
+        // A headless game runs on its own clock, and so must the server that times its levels.
+        std::unique_ptr<GameTimeClock> clock;
+        if (appOptions.Headless()) {
+            clock = std::make_unique<GameTimeClock>();
+            serverClock = clock.get();
+            app->Loop().AddFrameService([this] { serverClock->Follow(); });
+        }
+        engine::Result<std::unique_ptr<EmbeddedServer>> started =
+            EmbeddedServer::Start(dataFolder, settings.BodyKey, std::move(clock));
         if (!started) return engine::Error{"the embedded game server did not start: " + started.ErrorMessage()};
         server = std::move(started).Value();
         connected.GameServerUrl = server->BaseUrl();

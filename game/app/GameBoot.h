@@ -21,6 +21,7 @@ class Application;
 }  // namespace engine
 class BoardBot;
 class EmbeddedServer;
+class GameTimeClock;
 struct GameSettings;
 class UIManager;
 
@@ -83,6 +84,8 @@ private:
     // Answers until the client, whose kept-alive connections it would otherwise wait out when it stops,
     // has gone.
     std::unique_ptr<EmbeddedServer> server;
+    // The embedded server's clock in a headless game (the server owns it); null otherwise.
+    GameTimeClock* serverClock = nullptr;
     // Outlives the loop that polls it.
     engine::HttpClient client;
     // Outlives the application, whose bridge calls it until the scene goes.

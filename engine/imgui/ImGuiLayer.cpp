@@ -75,6 +75,8 @@ ImGuiLayer::~ImGuiLayer() {
 void ImGuiLayer::BuildFontAtlas(const Fonts& fonts) {
     ImFontAtlas& fontAtlas = *ImGui::GetIO().Fonts;
     float size = fonts.sizePixels;
+    // The atlas reads the ranges when it is built, at the end of this function.
+    ImVector<ImWchar> cjkRanges;
     auto base = ReadFont(fonts.base, 0, "using ImGui's default font");
     if (base) {
         ImFontConfig config;
@@ -93,8 +95,12 @@ void ImGuiLayer::BuildFontAtlas(const Fonts& fonts) {
         config.FontDataOwnedByAtlas = false;
         // Thousands of ideographs: oversampling would multiply the atlas for no visible gain.
         config.OversampleH = config.OversampleV = 1;
+        ImFontGlyphRangesBuilder ranges;
+        ranges.AddRanges(fontAtlas.GetGlyphRangesChineseSimplifiedCommon());
+        ranges.AddText(fonts.extraGlyphs.c_str());
+        ranges.BuildRanges(&cjkRanges);
         fontAtlas.AddFontFromMemoryTTF(cjk->data(), static_cast<int>(cjk->size()), size, &config,
-                                       fontAtlas.GetGlyphRangesChineseSimplifiedCommon());
+                                       cjkRanges.Data);
     }
 
     unsigned char* pixels = nullptr;

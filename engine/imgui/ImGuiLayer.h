@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "engine/app/Input.h"
 #include "engine/render/Bitmap.h"
@@ -25,6 +26,8 @@ public:
         std::filesystem::path cjk = "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc";
         int cjkIndex = 2;
         float sizePixels = 16;
+        // Characters the atlas must hold beyond the common Chinese set, such as a program's own labels.
+        std::string extraGlyphs;
     };
 
     // Makes its context the current one. A font that cannot be read is logged and left out.

@@ -28,6 +28,11 @@ constexpr float BaseFontPixels = 16;
 constexpr float ButtonHeight = 30;
 constexpr float CollapsedWidthPixels = 250;
 constexpr float CollapsedHeightPixels = 150;
+// Every character of the pages' own labels, some of which the common Chinese set lacks (屏, 卸, 垃圾).
+constexpr const char* LabelCharacters =
+    "数据输出内存系统屏幕画质环境是否显示详情修改总已占用空闲中常驻虚拟操作处理器数量显卡类型标识供应商码设备"
+    "模式名称"
+    "项目版本引擎公司退出程序卸载未使的资源垃圾回收全分辨率图形最低高降一级提升：";
 
 ImVec4 ImColour(engine::Color c) {
     return {c.r, c.g, c.b, c.a};
@@ -74,6 +79,9 @@ void Cheat::Host::Frame() {
         cheat->InitRects();
         engine::ImGuiLayer::Fonts fonts;
         fonts.sizePixels = BaseFontPixels * cheat->scale;
+        fonts.extraGlyphs = LabelCharacters;
+        for (const CheatableData& row : CheatPlayerDataInfo::cheatableDataDic())
+            fonts.extraGlyphs += row.DisplayName();
         layer = std::make_unique<engine::ImGuiLayer>(fonts);
         ImGui::GetStyle().ScaleAllSizes(cheat->scale);
     }
@@ -211,7 +219,8 @@ void Cheat::DrawButtonBar() {
     const float third = (ImGui::GetContentRegionAvail().x - 2 * spacing) / 3;
 
     ImGui::PushStyleColor(ImGuiCol_Text, ImColour(FPS::fpsColor));
-    const bool fpsPressed = ImGui::Button(fpsLabel.c_str(), ImVec2(collapsed ? -FLT_MIN : third, ButtonHeight * scale));
+    const bool fpsPressed =
+        ImGui::Button(fpsLabel.c_str(), ImVec2(collapsed ? -FLT_MIN : third, ButtonHeight * scale));
     ImGui::PopStyleColor();
     if (collapsed) {
         if (fpsPressed) Expand(DisplayWindowType::PlayerData);

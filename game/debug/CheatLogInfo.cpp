@@ -99,7 +99,8 @@ void CheatLogInfo::Draw() {
     ImGui::BeginChild("LogTypes", ImVec2(0, toggleRowHeight), false, ImGuiWindowFlags_HorizontalScrollbar);
     for (LogType logType : logTypes) {
         bool shown = displayLogs.contains(logType);
-        const std::string label = std::string(TypeName(logType)) + "[" + std::to_string(Count(logType)) + "] ";
+        const std::string label =
+            std::string(TypeName(logType)) + "[" + std::to_string(Count(logType)) + "] ";
         if (ImGui::Checkbox((label + "##" + TypeName(logType)).c_str(), &shown)) {
             if (shown)
                 displayLogs.insert(logType);

@@ -43,7 +43,9 @@ CheatMemoryInfo::Figures CheatMemoryInfo::Measure() {
 void CheatMemoryInfo::Draw() {
     ImGui::TextUnformatted("Memory Information");
     const Figures figures = Measure();
-    ImGui::BeginChild("Memory", ImVec2(0, ImGui::GetTextLineHeightWithSpacing() * 5 + ImGui::GetStyle().WindowPadding.y * 2), true);
+    ImGui::BeginChild(
+        "Memory",
+        ImVec2(0, ImGui::GetTextLineHeightWithSpacing() * 5 + ImGui::GetStyle().WindowPadding.y * 2), true);
     MemoryRow("总内存：", figures.reserved);
     MemoryRow("已占用内存：", figures.allocated);
     MemoryRow("空闲中内存：", figures.free);

@@ -43,9 +43,10 @@ void CheatPlayerDataInfo::Draw() {
     // Name, value and field share the row left of the button in fixed parts, so that the rows line up.
     const float button = ImGui::CalcTextSize("修改").x + ImGui::GetStyle().FramePadding.x * 2;
     const float spacing = ImGui::GetStyle().ItemSpacing.x;
+    const float start = ImGui::GetCursorPosX();
     const float left = ImGui::GetContentRegionAvail().x - button - spacing;
-    const float valueAt = left * 0.4f;
-    const float fieldAt = left * 0.65f;
+    const float valueAt = start + left * 0.4f;
+    const float fieldAt = start + left * 0.65f;
     for (CheatableData& row : cheatableDataDic()) {
         ImGui::PushID(row.DisplayName().c_str());
         ImGui::AlignTextToFramePadding();
@@ -53,7 +54,7 @@ void CheatPlayerDataInfo::Draw() {
         ImGui::SameLine(valueAt);
         ImGui::TextUnformatted(row.Data().ToString().c_str());
         ImGui::SameLine(fieldAt);
-        ImGui::SetNextItemWidth(left - fieldAt);
+        ImGui::SetNextItemWidth(start + left - fieldAt);
         ImGui::InputText("##content", &row.content);
         ImGui::SameLine();
         if (ImGui::Button("修改")) (void)row.Modify();

@@ -30,8 +30,9 @@ std::string CheatQualityInfo::LevelText(std::size_t level) {
 void CheatQualityInfo::Draw(engine::MainLoop& loop) {
     ImGui::TextUnformatted("Quality Information");
     const std::size_t current = CurrentLevel(loop);
-    ImGui::BeginChild("Quality", ImVec2(0, ImGui::GetTextLineHeightWithSpacing() + ImGui::GetStyle().WindowPadding.y * 2),
-                      true);
+    ImGui::BeginChild(
+        "Quality", ImVec2(0, ImGui::GetTextLineHeightWithSpacing() + ImGui::GetStyle().WindowPadding.y * 2),
+        true);
     ImGui::Text("图形质量：%s", LevelText(current).c_str());
     ImGui::EndChild();
     const float width = ImGui::GetContentRegionAvail().x;

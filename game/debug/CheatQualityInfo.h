@@ -17,7 +17,8 @@ public:
         int framesPerSecond;
     };
 
-    static constexpr std::array<Level, 3> levels{{{"Low (30 FPS)", 30}, {"Medium (60 FPS)", 60}, {"High (120 FPS)", 120}}};
+    static constexpr std::array<Level, 3> levels{
+        {{"Low (30 FPS)", 30}, {"Medium (60 FPS)", 60}, {"High (120 FPS)", 120}}};
 
     CheatQualityInfo() = delete;
 

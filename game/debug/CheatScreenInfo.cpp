@@ -9,15 +9,16 @@
 std::string CheatScreenInfo::Resolution(SDL_Window* window) {
     SDL_DisplayMode mode{};
     if (window && SDL_GetWindowDisplayMode(window, &mode) == 0)
-        return std::to_string(mode.w) + " x " + std::to_string(mode.h) + " @ " + std::to_string(mode.refresh_rate) +
-               "Hz";
+        return std::to_string(mode.w) + " x " + std::to_string(mode.h) + " @ " +
+               std::to_string(mode.refresh_rate) + "Hz";
     return std::to_string(engine::Screen::Width()) + " x " + std::to_string(engine::Screen::Height());
 }
 
 void CheatScreenInfo::Draw(SDL_Window* window) {
     ImGui::TextUnformatted("Screen Information");
-    ImGui::BeginChild("Screen", ImVec2(0, ImGui::GetTextLineHeightWithSpacing() * 2 + ImGui::GetStyle().WindowPadding.y * 2),
-                      true);
+    ImGui::BeginChild(
+        "Screen",
+        ImVec2(0, ImGui::GetTextLineHeightWithSpacing() * 2 + ImGui::GetStyle().WindowPadding.y * 2), true);
     ImGui::Text("DPI：%g", static_cast<double>(engine::Screen::Dpi()));
     ImGui::Text("分辨率：%s", Resolution(window).c_str());
     ImGui::EndChild();

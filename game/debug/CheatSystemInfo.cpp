@@ -102,7 +102,7 @@ std::vector<CheatSystemInfo::Row> CheatSystemInfo::Rows(SDL_Renderer* renderer) 
         {"处理器：", ProcessorName()},
         {"处理器数量：", std::to_string(SDL_GetCPUCount())},
         {"显卡：", haveRenderer ? std::string(info.name) : Unknown},
-        {"显卡类型：", !haveRenderer                               ? Unknown
+        {"显卡类型：", !haveRenderer                             ? Unknown
                        : (info.flags & SDL_RENDERER_ACCELERATED) ? "accelerated"
                                                                  : "software"},
         {"显存：", VideoMemory(FirstLine("/sys/class/drm/card0/device/mem_info_vram_total"))},

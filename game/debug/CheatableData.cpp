@@ -17,7 +17,8 @@ engine::Result<void> CheatableData::Modify() {
             return {};
         }
     } catch (const StoredDataFormatError& error) {
-        message = "Not stored: " + std::string(error.what()) + "; " + displayName + " keeps " + data->ToString();
+        message =
+            "Not stored: " + std::string(error.what()) + "; " + displayName + " keeps " + data->ToString();
     }
     Dbg::LogWarning("Cheat: " + message);
     return engine::Error{message};

@@ -208,6 +208,22 @@ TEST_F(ImGuiLayerTest, AtlasBitmapHoldsTheChineseAndLatinGlyphs) {
     }
 }
 
+TEST_F(ImGuiLayerTest, ExtraGlyphsJoinTheCommonChineseSet) {
+    // 屏 is not among the common characters: only the extra glyphs bring it.
+    constexpr ImWchar rare = 0x5C4F;
+    {
+        ImGuiLayer layer;
+        EXPECT_EQ(ImGui::GetIO().Fonts->Fonts[0]->FindGlyphNoFallback(rare), nullptr);
+    }
+    ImGuiLayer::Fonts fonts;
+    fonts.extraGlyphs = "屏幕";
+    ImGuiLayer layer(fonts);
+    const ImFont& font = *ImGui::GetIO().Fonts->Fonts[0];
+    EXPECT_NE(font.FindGlyphNoFallback(rare), nullptr);
+    EXPECT_NE(font.FindGlyphNoFallback(U'调'), nullptr);
+    EXPECT_NE(font.FindGlyphNoFallback('A'), nullptr);
+}
+
 enum class Where { Button, Outside };
 
 struct Step {
@@ -303,16 +319,16 @@ TEST_F(ImGuiLayerTest, UnreadableFontsAreLoggedAndLeftOut) {
     const std::string notAFont = TEST_SOURCE_DIR "/engine/imgui/data/not-a-font.ttf";
     const std::vector<FontCase> cases = {
         {"missing base font",
-         {"/nonexistent/Base.ttf", installed.cjk, 2, 16},
+         {"/nonexistent/Base.ttf", installed.cjk, 2, 16, {}},
          {"/nonexistent/Base.ttf"},
          13,
          true},
         {"text file as base, missing CJK font",
-         {notAFont, "/nonexistent/Cjk.ttc", 2, 16},
+         {notAFont, "/nonexistent/Cjk.ttc", 2, 16, {}},
          {"not-a-font.ttf", "/nonexistent/Cjk.ttc"},
          13,
          false},
-        {"face the collection lacks", {installed.base, installed.cjk, 99, 16}, {"face 99"}, 16, false},
+        {"face the collection lacks", {installed.base, installed.cjk, 99, 16, {}}, {"face 99"}, 16, false},
     };
     for (const FontCase& c : cases) {
         SCOPED_TRACE(c.name);

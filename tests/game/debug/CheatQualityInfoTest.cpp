@@ -22,13 +22,11 @@ TEST_P(CheatQualityInfoTest, TheLevelIsTheFrameRateTheLoopKeeps) {
     EXPECT_EQ(CheatQualityInfo::LevelText(level), GetParam().text);
 }
 
-INSTANTIATE_TEST_SUITE_P(Targets, CheatQualityInfoTest,
-                         testing::Values(QualityCase{30, 0, "Low (30 FPS) [最低]"},
-                                         QualityCase{60, 1, "Medium (60 FPS)"},
-                                         QualityCase{120, 2, "High (120 FPS) [最高]"},
-                                         QualityCase{20, 0, "Low (30 FPS) [最低]"},
-                                         QualityCase{90, 1, "Medium (60 FPS)"},
-                                         QualityCase{0, 2, "High (120 FPS) [最高]"}));
+INSTANTIATE_TEST_SUITE_P(
+    Targets, CheatQualityInfoTest,
+    testing::Values(QualityCase{30, 0, "Low (30 FPS) [最低]"}, QualityCase{60, 1, "Medium (60 FPS)"},
+                    QualityCase{120, 2, "High (120 FPS) [最高]"}, QualityCase{20, 0, "Low (30 FPS) [最低]"},
+                    QualityCase{90, 1, "Medium (60 FPS)"}, QualityCase{0, 2, "High (120 FPS) [最高]"}));
 
 TEST(CheatQualityInfo, SettingALevelSetsTheLoopsFrameRate) {
     engine::HeadlessRunner runner;

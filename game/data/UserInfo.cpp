@@ -147,6 +147,7 @@ void UserInfo::ApplyUserInfo(const HttpInfo::LoginInfo& info, const DateTime& no
     N1 = info.N1;
     CurTime = nowTime;
 
+    if (StartServerClock) StartServerClock();
     if (StartStrengthClock) StartStrengthClock();
     if (SetAdvertisingUserId) SetAdvertisingUserId(UserId());
 }

@@ -96,7 +96,9 @@ public:
     static inline DateTime CurTime = DateTime::Now();
 
     // What ParseUserInfo starts once the account is read; the strength controller and the advertising
-    // facade install them when they come up, and an empty one is skipped.
+    // facade install them when they come up, and an empty one is skipped. StartServerClock is run by the
+    // account read alone, before the strength clock; StartStrengthClock by every reply carrying strength too.
+    static inline std::function<void()> StartServerClock;
     static inline std::function<void()> StartStrengthClock;
     static inline std::function<void(const std::string& userId)> SetAdvertisingUserId;
 

@@ -1,0 +1,6 @@
+#include "game/app/TimerTask.h"
+
+void TimerTask::Process() {
+    processTime = processTime.AddSeconds(delayTime);
+    if (action) action();
+}

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/app/Application.h"
+#include "engine/app/Input.h"
 #include "engine/app/Screen.h"
 #include "engine/imgui/ImGuiLayer.h"
 #include "engine/render/SdlRenderDevice.h"
@@ -43,7 +44,7 @@ ImVec4 ImColour(engine::Color c) {
 // What the console needs from the application for the whole run: the watch for the call to open it, the
 // immediate-mode layer (made when the console first opens, since its font atlas takes a while) and the
 // game's event system while the console holds the pointer.
-class Cheat::Host {
+class Cheat::Host : public std::enable_shared_from_this<Host> {
 public:
     Host(engine::Application& app_, Cheat& cheat_) : app(app_), cheat(&cheat_) {}
 
@@ -52,6 +53,7 @@ public:
 
 private:
     void HoldPointer(bool hold);
+    void HoldTextInput(bool hold);
 
     engine::Application& app;
     // A console destroyed with its node is made again by the next call to open it.
@@ -61,6 +63,7 @@ private:
     bool overlayAdded = false;
     bool frameBuilt = false;
     engine::Ref<engine::EventSystem> heldEventSystem;
+    bool heldTextInput = false;
 };
 
 void Cheat::Host::Frame() {
@@ -73,6 +76,7 @@ void Cheat::Host::Frame() {
     }
     if (!cheat || !cheat->IsOpen()) {
         HoldPointer(false);
+        HoldTextInput(false);
         return;
     }
     if (!layer) {
@@ -88,13 +92,14 @@ void Cheat::Host::Frame() {
     // Added only now: with an overlay the drawer must draw every frame, which a game that never opens the
     // console should not pay for.
     if (!overlayAdded) {
-        app.AddOverlay([this](engine::RenderDevice& device) { Draw(device); });
+        app.AddOverlay([host = shared_from_this()](engine::RenderDevice& device) { host->Draw(device); });
         overlayAdded = true;
     }
     layer->NewFrame(engine::Time::UnscaledDeltaTime());
     cheat->OnGUI();
     frameBuilt = true;
     HoldPointer(layer->WantCaptureMouse());
+    HoldTextInput(ImGui::GetIO().WantTextInput);
 }
 
 void Cheat::Host::Draw(engine::RenderDevice& device) {
@@ -113,6 +118,18 @@ void Cheat::Host::HoldPointer(bool hold) {
     } else if (!hold && heldEventSystem) {
         heldEventSystem->SetEnabled(true);
         heldEventSystem = nullptr;
+    }
+}
+
+// A window's keyboard only sends text while someone asks for it; a field of the game that asked first keeps
+// it when the console's field lets go.
+void Cheat::Host::HoldTextInput(bool hold) {
+    if (hold && !heldTextInput && !engine::Input::TextInputRequested()) {
+        engine::Input::RequestTextInput(true);
+        heldTextInput = true;
+    } else if (!hold && heldTextInput) {
+        engine::Input::RequestTextInput(false);
+        heldTextInput = false;
     }
 }
 

@@ -40,6 +40,7 @@ protected:
         GameScene::Set(nullptr);
         StoredData::SetStore(nullptr);
         engine::Input::BeginFrame();
+        engine::Input::RequestTextInput(false);
     }
 
     void Frames(int count) {

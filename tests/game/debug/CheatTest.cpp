@@ -196,6 +196,8 @@ TEST_F(CheatInstalledTest, TheEditorStoresATypedValueAndRefusesOneThatIsNoNumber
     const ImVec2 coinButton(content.Max.x - button / 2, firstRow);
 
     Tap(coinField);
+    // The window's keyboard sends text while the field has it.
+    EXPECT_TRUE(engine::Input::TextInputRequested());
     keys = {engine::EditKey::End, engine::EditKey::Backspace, engine::EditKey::Backspace};
     Frames(6);
     typed = "250";
@@ -210,6 +212,10 @@ TEST_F(CheatInstalledTest, TheEditorStoresATypedValueAndRefusesOneThatIsNoNumber
     Tap(coinButton);
     EXPECT_EQ(PlayerData::CoinCount.Value(), 250);
     EXPECT_NE(CheatPlayerDataInfo::Find("金币数量")->message.find("250x"), std::string::npos);
+
+    Push(F12());
+    Frames(1);
+    EXPECT_FALSE(engine::Input::TextInputRequested());
 }
 
 TEST_F(CheatInstalledTest, TheGameUnderTheConsoleDoesNotGetItsTaps) {

@@ -13,6 +13,7 @@ struct InputState {
     std::string composition;
     bool textInput = false;
     KeyboardHint keyboard = KeyboardHint::Default;
+    Rect textInputArea;
 };
 
 InputState inputState;
@@ -51,6 +52,12 @@ bool Input::TextInputRequested() {
 }
 KeyboardHint Input::RequestedKeyboard() {
     return inputState.keyboard;
+}
+void Input::SetTextInputArea(Rect area) {
+    inputState.textInputArea = area;
+}
+Rect Input::TextInputArea() {
+    return inputState.textInputArea;
 }
 
 void Input::BeginFrame() {

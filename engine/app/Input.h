@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/math/Rect.h"
 #include "engine/math/Vector2.h"
 
 namespace engine {
@@ -39,6 +40,10 @@ public:
     static void RequestTextInput(bool active, KeyboardHint hint = KeyboardHint::Default);
     static bool TextInputRequested();
     static KeyboardHint RequestedKeyboard();
+    // Where the focused field is on the screen, in pixels from the top-left corner (x, y the field's top
+    // left, y down), so that an input method puts its candidates under the text rather than anywhere.
+    static void SetTextInputArea(Rect area);
+    static Rect TextInputArea();
 
     // Fed by the platform backend (or a bot) during the frame's event step.
     static void BeginFrame();

@@ -86,6 +86,16 @@ void SdlWindowBackend::UpdateScreen() {
 // SDL starts text input by itself on desktops; the focused input field decides instead.
 void SdlWindowBackend::FollowTextInputRequest() {
     bool wanted = Input::TextInputRequested();
+    if (wanted && Input::TextInputArea() != textInputArea) {
+        textInputArea = Input::TextInputArea();
+        int pointWidth = 0, pointHeight = 0;
+        SDL_GetWindowSize(window, &pointWidth, &pointHeight);
+        // The area is in the drawing surface's pixels; SDL wants the window's points.
+        const float perPoint = pointWidth > 0 ? float(device->Width()) / float(pointWidth) : 1;
+        SDL_Rect area{int(textInputArea.x / perPoint), int(textInputArea.y / perPoint),
+                      int(textInputArea.width / perPoint), int(textInputArea.height / perPoint)};
+        SDL_SetTextInputRect(&area);
+    }
     if (wanted == bool(SDL_IsTextInputActive())) return;
     if (wanted)
         SDL_StartTextInput();

@@ -11,6 +11,7 @@
 #include "engine/app/SceneDrawer.h"
 #include "engine/app/SdlEventMapper.h"
 #include "engine/core/Result.h"
+#include "engine/math/Rect.h"
 #include "engine/render/SdlRenderDevice.h"
 
 struct SDL_Window;
@@ -45,6 +46,8 @@ private:
     std::unique_ptr<SdlRenderDevice> device;
     SdlEventMapper events;
     SceneDrawer drawer;
+    // The input method's area as last told to SDL.
+    Rect textInputArea;
 };
 
 }  // namespace engine

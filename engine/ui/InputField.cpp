@@ -8,6 +8,7 @@
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/FieldVisitor.h"
 #include "engine/time/Time.h"
+#include "engine/ui/Canvas.h"
 
 namespace engine {
 
@@ -133,6 +134,7 @@ void InputField::ActivateInputField() {
     caret = text.size();
     RestartBlink();
     Input::RequestTextInput(true, Keyboard());
+    Input::SetTextInputArea(ScreenArea());
 }
 
 void InputField::DeactivateInputField() {
@@ -293,6 +295,23 @@ void InputField::SetComposition(const std::string& value) {
 
 KeyboardHint InputField::Keyboard() const {
     return contentType == ContentType::Email ? KeyboardHint::Email : KeyboardHint::Default;
+}
+
+Rect InputField::ScreenArea() const {
+    const Node* root = GetNode();
+    while (root->Parent()) root = root->Parent();
+    const auto* canvas = root->GetComponent<Canvas>();
+    if (!canvas) return {};
+    Vector3 corners[4];
+    GetNode()->GetWorldCorners(corners);
+    Vector2 low = canvas->CanvasToScreen({corners[0].x, corners[0].y});
+    Vector2 high = low;
+    for (const Vector3& corner : corners) {
+        const Vector2 p = canvas->CanvasToScreen({corner.x, corner.y});
+        low = {std::min(low.x, p.x), std::min(low.y, p.y)};
+        high = {std::max(high.x, p.x), std::max(high.y, p.y)};
+    }
+    return {low.x, low.y, high.x - low.x, high.y - low.y};
 }
 
 void InputField::RestartBlink() {

@@ -73,6 +73,8 @@ private:
     void ShowText();
     void SetComposition(const std::string& value);
     KeyboardHint Keyboard() const;
+    // The field's rectangle in screen pixels, top-left corner first; empty outside a canvas.
+    Rect ScreenArea() const;
     void RestartBlink();
 
     std::string text;

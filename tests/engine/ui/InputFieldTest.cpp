@@ -47,14 +47,16 @@ struct FieldScene {
     Graphic* hint;
 };
 
-TEST(InputFieldTest, AClickFocusesItAndAsksForTextInputWithTheRightKeyboard) {
+TEST(InputFieldTest, AClickFocusesItAndAsksForTextInputWithTheRightKeyboardUnderTheField) {
     for (auto type : {InputField::ContentType::Standard, InputField::ContentType::Email}) {
         FieldScene s;
         s.field->SetContentType(type);
         EXPECT_FALSE(s.field->IsFocused());
+        Input::SetTextInputArea({});
         s.Focus();
         EXPECT_TRUE(s.field->IsFocused());
         EXPECT_TRUE(Input::TextInputRequested());
+        EXPECT_EQ(Input::TextInputArea(), (Rect{100, 100, 200, 50})) << "the field covers 100,100 to 300,150";
         EXPECT_EQ(Input::RequestedKeyboard(),
                   type == InputField::ContentType::Email ? KeyboardHint::Email : KeyboardHint::Default);
     }

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/app/Input.h"
 #include "engine/log/Log.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
@@ -46,6 +47,8 @@ protected:
     void Fill(const std::string& path, const std::string& text) {
         Click("WithdrawWindow", path);
         ASSERT_TRUE(Input(path)->IsFocused()) << path;
+        EXPECT_TRUE(engine::Input::TextInputArea().Contains(ScreenPoint(*Find("WithdrawWindow", path))))
+            << "the input method's candidates belong under " << path;
         wallet_scenario::Type(Game().App().Loop(), text);
         Step();
         ASSERT_EQ(Input(path)->GetText(), text) << path;

@@ -248,6 +248,8 @@ TEST_F(WithdrawWindowTest, ScreenshotsInEnglishKoreanAndJapanese) {
                      (std::string(look.locale) == "ja_JP" ? "/EmailInput2" : "/EmailInput1"),
                  "me@example.jp");
         }
+        // A press with the account left empty shows its tip over the form.
+        if (*look.button) Click("WithdrawWindow", look.button);
         Seconds(0.5);
         frames.push_back(Screenshot(ScreenshotFile(std::string("WithdrawWindow-") + look.locale)));
         const engine::Bitmap& frame = frames.back();
@@ -260,6 +262,13 @@ TEST_F(WithdrawWindowTest, ScreenshotsInEnglishKoreanAndJapanese) {
         if (*look.button) {
             EXPECT_GT(Share(frame, ScreenBox("WithdrawWindow", look.button, frame.Width()), {80, 190, 50}, 60), 0.3)
                 << "the green submit button";
+            engine::Node* tip = Manager().GetNode()->Find("UICanvas/Tips");
+            ASSERT_GE(tip->ChildCount(), 2) << "the tip of the empty account";
+            tip = tip->GetChild(tip->ChildCount() - 1);
+            const engine::Vector2 background = tip->Find("Bg")->SizeDelta();
+            const engine::Vector2 words = tip->Find("Bg/Text")->SizeDelta();
+            EXPECT_LT(words.x, background.x) << "the tip's words stay on its background";
+            EXPECT_LT(words.y, background.y);
         } else {
             EXPECT_GT(Share(frame, ScreenBox("WithdrawWindow", "Panel/Choice/Korean/ToggleKakao/Icon", frame.Width()),
                             {254, 229, 0}, 40),

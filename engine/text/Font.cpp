@@ -3,7 +3,9 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 
+#include <memory>
 #include <string>
+#include <utility>
 
 namespace engine {
 
@@ -20,16 +22,23 @@ Result<void> EnsureTtf() {
 
 Result<std::shared_ptr<Font>> Font::Open(const FontFace& face, int pixelSize) {
     if (auto ready = EnsureTtf(); !ready) return Error{ready.ErrorMessage()};
-    // The default 72 dpi makes TTF's point size a pixel size.
-    TTF_Font* opened = TTF_OpenFontIndex(face.file.c_str(), pixelSize, face.index);
-    if (!opened)
-        return Error{"cannot open face " + std::to_string(face.index) + " of font " + face.file.string() +
-                     ": " + TTF_GetError()};
-    return std::shared_ptr<Font>(new Font(face, pixelSize, opened));
+    const std::string what =
+        "cannot open face " + std::to_string(face.index) + " of font " + face.file.string();
+    Result<std::shared_ptr<const FontFile>> file = FontFile::Read(face.file);
+    if (!file) return Error{what + ": " + file.ErrorMessage()};
+    const FontFile& bytes = *file.Value();
+    // FreeType reads glyphs from the memory for as long as the font is open, so the font keeps the bytes;
+    // the memory reader itself is closed with the font. The default 72 dpi makes TTF's point size a pixel
+    // size.
+    SDL_RWops* source = SDL_RWFromConstMem(bytes.Data(), static_cast<int>(bytes.Size()));
+    if (!source) return Error{what + ": " + SDL_GetError()};
+    TTF_Font* opened = TTF_OpenFontIndexRW(source, 1, pixelSize, face.index);
+    if (!opened) return Error{what + ": " + TTF_GetError()};
+    return std::shared_ptr<Font>(new Font(face, pixelSize, std::move(file).Value(), opened));
 }
 
-Font::Font(FontFace face_, int pixelSize_, _TTF_Font* font_)
-    : face(std::move(face_)), pixelSize(pixelSize_), font(font_) {}
+Font::Font(FontFace face_, int pixelSize_, std::shared_ptr<const FontFile> file_, _TTF_Font* font_)
+    : face(std::move(face_)), pixelSize(pixelSize_), file(std::move(file_)), font(font_) {}
 
 Font::~Font() {
     TTF_CloseFont(font);

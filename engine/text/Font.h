@@ -1,6 +1,6 @@
 #pragma once
 // An opened font face at one pixel size: coverage, metrics, measuring and drawing of UTF-8 runs.
-// Opened and shared through FontCache.
+// Opened and shared through FontCache; the sizes of one file share its bytes (FontFile).
 
 #include <memory>
 #include <string_view>
@@ -9,6 +9,7 @@
 #include "engine/math/Color.h"
 #include "engine/render/Bitmap.h"
 #include "engine/text/FontFace.h"
+#include "engine/text/FontFile.h"
 
 // SDL_ttf's own type, declared here so that users of this header need no SDL include path.
 struct _TTF_Font;
@@ -38,10 +39,12 @@ public:
     void Draw(std::string_view utf8, Color color, Bitmap& target, int x, int y) const;
 
 private:
-    Font(FontFace face_, int pixelSize_, _TTF_Font* font_);
+    Font(FontFace face_, int pixelSize_, std::shared_ptr<const FontFile> file_, _TTF_Font* font_);
 
     FontFace face;
     int pixelSize;
+    // Outlives the font: it is closed in the destructor's body, before the members go.
+    std::shared_ptr<const FontFile> file;
     _TTF_Font* font;
 };
 

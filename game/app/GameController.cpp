@@ -57,7 +57,8 @@ engine::Task GameController::AddStrengthCo() {
     }
     if (UserInfo::Strength < UserInfo::MaxStrength) {
         ++UserInfo::Strength;
-        UserInfo::LeftRecoverStrengthMilliseconds = static_cast<double>(UserInfo::RecoverStrengthMilliseconds);
+        UserInfo::LeftRecoverStrengthMilliseconds =
+            static_cast<double>(UserInfo::RecoverStrengthMilliseconds);
     }
     addStrengthCo = {};
     CheckAddStrength();

@@ -46,7 +46,8 @@ void TimerManager::RemoveTimerTask(std::int32_t timerId) {
 }
 
 void TimerManager::Update() {
-    for (TimerTask& task : inactiveTimerTasks) activeTimerTaskDic.insert_or_assign(task.timerID, std::move(task));
+    for (TimerTask& task : inactiveTimerTasks)
+        activeTimerTaskDic.insert_or_assign(task.timerID, std::move(task));
     inactiveTimerTasks.clear();
     for (std::int32_t id : shouldRemoveTimerIdList) activeTimerTaskDic.erase(id);
     shouldRemoveTimerIdList.clear();

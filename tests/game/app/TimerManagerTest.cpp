@@ -44,7 +44,8 @@ class TimerRepeatTest : public TimerManagerTest, public testing::WithParamInterf
 
 TEST_P(TimerRepeatTest, FiresItsCountEveryDelayThenGoes) {
     int firings = 0;
-    const std::int32_t id = Timers().AddTimer(0.5f, [&] { ++firings; }, GetParam().repeatCount);
+    const std::int32_t id = Timers().AddTimer(
+        0.5f, [&] { ++firings; }, GetParam().repeatCount);
     Frames(20);
     EXPECT_EQ(firings, GetParam().firings);
     Frames(1);
@@ -57,16 +58,21 @@ INSTANTIATE_TEST_SUITE_P(Counts, TimerRepeatTest,
 
 TEST_F(TimerManagerTest, ATimerFiresOnTheFrameItIsDueAndNotBefore) {
     std::vector<int> firedAt;
-    Timers().AddTimer(0.5f, [&] { firedAt.push_back(FrameNumber()); }, 2);
+    Timers().AddTimer(
+        0.5f, [&] { firedAt.push_back(FrameNumber()); }, 2);
     for (int i = 0; i < 8; ++i) Frame();
     EXPECT_EQ(firedAt, (std::vector<int>{2, 4}));
 }
 
 TEST_F(TimerManagerTest, ATimerAddedByAnActionFiresNoEarlierThanTheNextFrame) {
     std::vector<int> innerFiredAt;
-    Timers().AddTimer(0, [&] {
-        Timers().AddTimer(0, [&] { innerFiredAt.push_back(FrameNumber()); }, 1);
-    }, 1);
+    Timers().AddTimer(
+        0,
+        [&] {
+            Timers().AddTimer(
+                0, [&] { innerFiredAt.push_back(FrameNumber()); }, 1);
+        },
+        1);
     // The outer timer, due at once, fires in frame 1 and adds the inner one there.
     Frame(0);
     EXPECT_TRUE(innerFiredAt.empty());
@@ -76,7 +82,8 @@ TEST_F(TimerManagerTest, ATimerAddedByAnActionFiresNoEarlierThanTheNextFrame) {
 
 TEST_F(TimerManagerTest, AnOverdueTimerCatchesUpOneFiringAFrame) {
     int firings = 0;
-    Timers().AddTimer(1, [&] { ++firings; }, 0);
+    Timers().AddTimer(
+        1, [&] { ++firings; }, 0);
     Frame();
     // The app slept ten seconds: nine firings are owed beyond the one of the waking frame.
     Frame(10);
@@ -95,7 +102,8 @@ TEST_F(TimerManagerTest, AnOverdueTimerCatchesUpOneFiringAFrame) {
 
 TEST_F(TimerManagerTest, ARemovedTimerFiresNoMore) {
     int firings = 0;
-    const std::int32_t id = Timers().AddTimer(0.25f, [&] { ++firings; }, 0);
+    const std::int32_t id = Timers().AddTimer(
+        0.25f, [&] { ++firings; }, 0);
     Frames(2);
     ASSERT_EQ(firings, 2);
     ASSERT_TRUE(Timers().HasTimerTask(id));
@@ -107,7 +115,8 @@ TEST_F(TimerManagerTest, ARemovedTimerFiresNoMore) {
 
 TEST_F(TimerManagerTest, RemovingATimerThatIsNotRunningYetLeavesItAlone) {
     int firings = 0;
-    const std::int32_t id = Timers().AddTimer(0.25f, [&] { ++firings; }, 0);
+    const std::int32_t id = Timers().AddTimer(
+        0.25f, [&] { ++firings; }, 0);
     EXPECT_FALSE(Timers().HasTimerTask(id));
     Timers().RemoveTimerTask(id);
     Timers().RemoveTimerTask(id + 100);
@@ -119,10 +128,13 @@ TEST_F(TimerManagerTest, RemovingATimerThatIsNotRunningYetLeavesItAlone) {
 TEST_F(TimerManagerTest, AnActionThatRemovesItsOwnTimerFiresOnce) {
     int firings = 0;
     std::int32_t id = -1;
-    id = Timers().AddTimer(0.25f, [&] {
-        ++firings;
-        Timers().RemoveTimerTask(id);
-    }, 0);
+    id = Timers().AddTimer(
+        0.25f,
+        [&] {
+            ++firings;
+            Timers().RemoveTimerTask(id);
+        },
+        0);
     Frames(6);
     EXPECT_EQ(firings, 1);
     EXPECT_FALSE(Timers().HasTimerTask(id));

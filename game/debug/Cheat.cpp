@@ -31,9 +31,9 @@ constexpr float CollapsedWidthPixels = 250;
 constexpr float CollapsedHeightPixels = 150;
 // Every character of the pages' own labels, some of which the common Chinese set lacks (屏, 卸, 垃圾).
 constexpr const char* LabelCharacters =
-    "数据输出内存系统屏幕画质环境是否显示详情修改总已占用空闲中常驻虚拟操作处理器数量显卡类型标识供应商码设备"
-    "模式名称"
-    "项目版本引擎公司退出程序卸载未使的资源垃圾回收全分辨率图形最低高降一级提升：";
+    "数据输出内存系统屏幕画质环境是否显示详情修改总已占用空闲中常驻虚拟"
+    "操作处理器数量显卡类型标识供应商码设备模式名称项目版本引擎公司"
+    "退出程序卸载未使的资源垃圾回收全分辨率图形最低高降一级提升：";
 
 ImVec4 ImColour(engine::Color c) {
     return {c.r, c.g, c.b, c.a};

@@ -1,0 +1,125 @@
+#pragma once
+// The whole game on its own embedded server behind a gate, for the shop and the prop offer: opens a
+// window as its openers do and waits for it, and reads what the player was told (the tips on screen, the
+// analytics file, the desktop ad overlay).
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/json/Json.h"
+#include "engine/ui/Text.h"
+#include "game/app/GameSettings.h"
+#include "game/platform/AdController.h"
+#include "game/platform/DesktopAdOverlay.h"
+#include "server/EmbeddedServer.h"
+#include "tests/game/windows/GameFixture.h"
+#include "tests/game/windows/ServerGate.h"
+
+class ShopFixture : public GameFixture {
+protected:
+    void SetUp() override {
+        GameFixture::SetUp();
+        auto settings = GameSettings::Load(TILEMATCH_SETTINGS_FILE);
+        ASSERT_TRUE(settings) << settings.ErrorMessage();
+        std::filesystem::create_directories(DataDir() / "server");
+        auto started = EmbeddedServer::Start(DataDir() / "server", settings.Value().BodyKey);
+        ASSERT_TRUE(started) << started.ErrorMessage();
+        server = std::move(started).Value();
+        gate = std::make_unique<ServerGate>(server->BaseUrl());
+    }
+    void TearDown() override {
+        Stop();
+        gate.reset();
+        server.reset();
+        GameFixture::TearDown();
+    }
+
+    // The game through the gate, logged in, with a rewarded video loaded unless ads are off. The window
+    // manager is not asked for before the game has loaded its UI root: asked earlier, an empty one would be
+    // made on the spot and the real one left idle (GameFixture::Boot asks at once).
+    void BootShop(GameSetup setup = GameSetup()) {
+        Start(setup.Server(gate->BaseUrl()));
+        ASSERT_TRUE(RunUntil([this] { return UiRootLoaded(); })) << "the UI root did not load";
+        ASSERT_TRUE(RunUntil([this] { return LoadingFinished(); })) << "the loading window did not finish";
+        if (setup.ads != DesktopAndroidLayer::Ads::None) {
+            ASSERT_TRUE(RunUntil([] { return AdController::IsRewardedAdReady(); })) << "no video loaded";
+        }
+    }
+
+    bool UiRootLoaded() {
+        engine::Scene& scene = Game().App().GetScene();
+        for (int i = 0; i < scene.RootCount(); ++i)
+            if (scene.GetRoot(i)->GetComponent<UIManager>()) return true;
+        return false;
+    }
+
+    // Asks for the window as its openers do and waits until its show animation has ended.
+    void Open(const std::string& window, std::optional<WindowParameter> parameter) {
+        Manager().ShowWindow(window, std::move(parameter), nullptr, "show");
+        ASSERT_TRUE(RunUntil([&] { return State(window) == DisplayState::Show; }))
+            << window << " did not show";
+    }
+    DisplayState State(const std::string& window) { return Manager().GetWindow(window)->DisplayState(); }
+    // Frames until the window has gone; false when it stays.
+    bool Gone(const std::string& window) {
+        return RunUntil([&] { return State(window) == DisplayState::Hide; }, 600);
+    }
+
+    std::string TextOf(const std::string& window, const std::string& path) {
+        engine::Node* node = Find(window, path);
+        engine::Text* text = node ? node->GetComponent<engine::Text>() : nullptr;
+        return text ? text->GetText() : "<no text at " + path + ">";
+    }
+
+    // The texts of the tips on screen now, oldest first.
+    std::vector<std::string> Tips() {
+        std::vector<std::string> texts;
+        engine::Node* tips = Manager().GetNode()->Find("UICanvas/Tips");
+        for (int i = 0; tips && i < tips->ChildCount(); ++i) {
+            engine::Node* tip = tips->GetChild(i);
+            if (!tip->ActiveSelf()) continue;
+            if (auto* text = tip->Find("Bg/Text")->GetComponent<engine::Text>())
+                texts.push_back(text->GetText());
+        }
+        return texts;
+    }
+
+    // The names of the analytics events written so far, in order.
+    std::vector<std::string> Events() {
+        std::vector<std::string> names;
+        std::ifstream file(DataDir() / "analytics.jsonl");
+        for (std::string line; std::getline(file, line);) {
+            nlohmann::json event = nlohmann::json::parse(line, nullptr, false);
+            if (event.is_object() && event.contains("name"))
+                names.push_back(event["name"].get<std::string>());
+        }
+        return names;
+    }
+    int CountEvent(const std::string& name) {
+        int count = 0;
+        for (const std::string& event : Events()) count += event == name;
+        return count;
+    }
+
+    // The desktop's stand-in for the ad network, once it has been made.
+    DesktopAdOverlay* Overlay() {
+        engine::Scene& scene = Game().App().GetScene();
+        for (int i = 0; i < scene.RootCount(); ++i)
+            if (auto* overlay = scene.GetRoot(i)->GetComponentInChildren<DesktopAdOverlay>(true))
+                return overlay;
+        return nullptr;
+    }
+    void CloseVideo() {
+        DesktopAdOverlay* overlay = Overlay();
+        ASSERT_NE(overlay, nullptr);
+        Press(ScreenPoint(*overlay->GetNode()->Find("Video/BtnClose")));
+    }
+
+    std::unique_ptr<EmbeddedServer> server;
+    std::unique_ptr<ServerGate> gate;
+};

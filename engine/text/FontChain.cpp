@@ -20,4 +20,15 @@ const std::shared_ptr<Font>& FontChain::Pick(const std::vector<std::shared_ptr<F
     return fonts.front();
 }
 
+std::u32string FontChain::Missing(const std::vector<std::shared_ptr<Font>>& fonts, std::u32string_view text) {
+    std::u32string missing;
+    for (char32_t c : text) {
+        if (c == U'\n' || missing.find(c) != std::u32string::npos) continue;
+        bool provided = false;
+        for (const auto& font : fonts) provided = provided || font->Provides(c);
+        if (!provided) missing.push_back(c);
+    }
+    return missing;
+}
+
 }  // namespace engine

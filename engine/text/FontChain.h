@@ -3,6 +3,8 @@
 // a glyph for it, so that Latin, Cyrillic, kana, hanzi and Hangul mix in one line without boxes.
 
 #include <memory>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/text/Font.h"
@@ -24,6 +26,9 @@ public:
     // missing-glyph box, which shows the gap); null when `fonts` is empty.
     static const std::shared_ptr<Font>& Pick(const std::vector<std::shared_ptr<Font>>& fonts,
                                              char32_t codePoint);
+    // The code points of `text` that none of `fonts` has a glyph for, each once, in the order they first
+    // occur: what would be drawn as missing-glyph boxes. Line breaks are never drawn, so never missing.
+    static std::u32string Missing(const std::vector<std::shared_ptr<Font>>& fonts, std::u32string_view text);
 
 private:
     std::vector<FontFace> faces;

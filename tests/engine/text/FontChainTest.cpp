@@ -52,6 +52,28 @@ TEST(FontChainTest, EachCodePointTakesTheFirstFontThatHasIt) {
     EXPECT_EQ(FontChain::Pick({}, U'A'), nullptr);
 }
 
+TEST(FontChainTest, MissingListsTheCodePointsNoFontHasOnceEachInOrder) {
+    std::vector<std::shared_ptr<Font>> fonts = FontLibrary::Instance().Chain("ja", false).Open(24);
+    ASSERT_EQ(fonts.size(), 2u);
+    struct Case {
+        const char32_t* text;
+        std::u32string missing;
+    };
+    // U+E000 and U+E001 are private use, U+10FFFD the last code point: no font has them. A line break is
+    // laid out, never drawn.
+    const Case cases[] = {
+        {U"Level 5 レベル 레벨 уровень 关卡", U""},
+        {U"\n\n", U""},
+        {U"", U""},
+        {U"a\uE000b\uE001c\uE000", U"\uE000\uE001"},
+        {U"\U0010FFFD日本", U"\U0010FFFD"},
+    };
+    for (std::size_t i = 0; i < std::size(cases); ++i)
+        EXPECT_TRUE(FontChain::Missing(fonts, cases[i].text) == cases[i].missing) << "case " << i;
+    // With no font at all, every drawn code point is missing.
+    EXPECT_EQ(FontChain::Missing({}, U"ab\na"), U"ab");
+}
+
 TEST(FontCacheTest, SharesOneFontPerFaceAndPixelSize) {
     FontFace dejavu{"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", 0};
     auto a = FontCache::Instance().Get(dejavu, 20);

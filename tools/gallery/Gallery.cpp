@@ -1,0 +1,198 @@
+#include "tools/gallery/Gallery.h"
+
+#include <algorithm>
+#include <chrono>
+#include <thread>
+
+#include "engine/app/AppOptions.h"
+#include "engine/app/Application.h"
+#include "engine/render/SdlRenderDevice.h"
+#include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/Node.h"
+#include "game/app/GameBoot.h"
+#include "game/app/GameEntry.h"
+#include "game/data/UserInfo.h"
+#include "game/localization/LanguageData.h"
+#include "game/platform/AnalysisController.h"
+#include "game/ui/UIBaseWindow.h"
+#include "game/ui/UIManager.h"
+#include "game/windows/LoadingWindow.h"
+#include "tools/gallery/TranslationCheck.h"
+#include "tools/gallery/WindowInspector.h"
+#include "tools/gallery/WindowScene.h"
+
+namespace {
+
+// Frames after a show ends for the server's answers (a balance, an offer) to reach the window's texts.
+constexpr int SettleFrames = 6;
+// The UI root's full-screen mask that takes every touch while windows animate.
+constexpr const char* TouchMaskPath = "UICanvas/UITouchMask";
+
+bool IsGameWindow(const std::string& name) {
+    const engine::ComponentType* type = engine::ComponentRegistry::Instance().Find(name);
+    if (!type) return false;
+    const std::unique_ptr<engine::Component> made = type->Create();
+    return dynamic_cast<const UIBaseWindow*>(made.get()) != nullptr;
+}
+
+}  // namespace
+
+Gallery::Gallery(Options options_) : options(std::move(options_)) {}
+
+Gallery::~Gallery() {
+    if (boot) {
+        boot->App().Loop().RequestQuit();
+        boot->App().Step();
+    }
+    boot.reset();
+}
+
+std::vector<std::string> Gallery::Windows(const std::filesystem::path& templates) {
+    std::vector<std::string> names;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(templates, error))
+        if (entry.path().extension() == ".json" && IsGameWindow(entry.path().stem().string()))
+            names.push_back(entry.path().stem().string());
+    std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
+        const int orderA = WindowScene::For(a).order, orderB = WindowScene::For(b).order;
+        return orderA != orderB ? orderA < orderB : a < b;
+    });
+    return names;
+}
+
+bool Gallery::RunUntil(const std::function<bool()>& condition, int maxFrames) {
+    for (int frame = 0; frame < maxFrames; ++frame) {
+        if (condition()) return true;
+        boot->App().Step();
+        // The embedded server answers on its own threads while the game runs.
+        std::this_thread::sleep_for(std::chrono::microseconds(300));
+    }
+    return condition();
+}
+
+UIManager& Gallery::Manager() {
+    return UIManager::Instance();
+}
+
+engine::Result<std::vector<Gallery::Shot>> Gallery::Run() {
+    const std::vector<std::string> windows = Windows(options.templates);
+    if (windows.empty()) return engine::Error{"no window templates in " + options.templates.string()};
+    std::filesystem::remove_all(options.dataDir);
+    std::filesystem::create_directories(options.dataDir);
+
+    // What one boot left in the process's statics must not carry into the next.
+    AnalysisController::Received = false;
+    UserInfo::SetTs(0);
+    UserInfo::Usd = 0;
+    GameEntry::BuildInfo = {};
+    appOptions = std::make_unique<engine::AppOptions>("gallery");
+    const std::string dir = options.dataDir.string();
+    const char* argv[] = {"gallery", "--headless", "--seed", "7", "--data-dir", dir.c_str()};
+    if (appOptions->Parse(6, argv)) return engine::Error{"the game's options were refused"};
+    GameBoot::Options game;
+    game.package = options.package;
+    game.settingsFile = options.settingsFile;
+    game.locale = options.locale;
+    game.ads = DesktopAndroidLayer::Ads::Instant;
+    boot = std::make_unique<GameBoot>(*appOptions, std::move(game));
+    if (engine::Result<void> started = boot->Start(); !started) return engine::Error{started.ErrorMessage()};
+    // The UI root wakes in the first frame; asked for earlier, the manager would be made anew, empty.
+    boot->App().Step();
+
+    std::vector<Shot> shots;
+    for (const std::string& name : windows) {
+        const WindowScene scene = WindowScene::For(name);
+        if (name == WindowScene::Loading) {
+            if (!RunUntil([this] { return Manager().IsShowWindow(WindowScene::Loading); }))
+                return engine::Error{"the loading window never opened"};
+            shots.push_back(Capture(name));
+            auto* loading = Manager().GetWindow<LoadingWindow>(WindowScene::Loading);
+            if (!RunUntil([loading] { return loading && loading->Finished(); }))
+                return engine::Error{"the loading window did not finish"};
+            continue;
+        }
+        if (name == WindowScene::Home) {
+            shots.push_back(Capture(name));
+            continue;
+        }
+        Shot failed{name, {}, {}, 0};
+        if (!ClosePopups()) failed.faults.push_back("the popups before it did not close");
+        if (!scene.under.empty() && !EnsureShown(scene.under))
+            failed.faults.push_back("the window under it, " + scene.under + ", did not show");
+        if (!failed.faults.empty()) {
+            shots.push_back(std::move(failed));
+            continue;
+        }
+        if (scene.prepare) scene.prepare(options.dataDir);
+        Manager().ShowWindow(name, scene.parameter, nullptr, "show");
+        shots.push_back(Capture(name));
+        // A screen of its own stays: the popups after it open over it.
+        if (scene.under.empty()) continue;
+        Manager().HideWindow(name);
+    }
+    ClosePopups();
+    return shots;
+}
+
+bool Gallery::InputBlocked() {
+    const engine::Node* root = Manager().GetNode();
+    while (root && root->Parent()) root = root->Parent();
+    const engine::Node* mask = root ? root->Find(TouchMaskPath) : nullptr;
+    return mask && mask->ActiveSelf();
+}
+
+bool Gallery::ClosePopups() {
+    Manager().HideAllPopupWindows();
+    return RunUntil([this] { return Manager().ShowedPopupCount() == 0; });
+}
+
+bool Gallery::EnsureShown(const std::string& name) {
+    if (!Manager().IsShowWindow(name)) {
+        const WindowScene scene = WindowScene::For(name);
+        Manager().ShowWindow(name, scene.parameter, nullptr, "show");
+    }
+    UIBaseWindow* window = Manager().GetWindow(name);
+    return window && RunUntil([window] { return window->DisplayState() == DisplayState::Show; });
+}
+
+Gallery::Shot Gallery::Capture(const std::string& name) {
+    Shot shot{name, {}, {}, 0};
+    UIBaseWindow* window = Manager().GetWindow(name);
+    if (!window) {
+        shot.faults.push_back("the window could not be made");
+        return shot;
+    }
+    if (!RunUntil([window] { return window->DisplayState() == DisplayState::Show; })) {
+        shot.faults.push_back("its show did not end within " + std::to_string(FrameLimit) + " frames");
+        return shot;
+    }
+    for (int frame = 0; frame < SettleFrames; ++frame) {
+        boot->App().Step();
+        std::this_thread::sleep_for(std::chrono::microseconds(300));
+    }
+    // What the window does once it is up (stars counted in, a balance asked for) holds input off until it is
+    // done; a player looks, and presses, only then.
+    if (!RunUntil([this] { return !InputBlocked(); }))
+        shot.faults.push_back("input stayed blocked for " + std::to_string(FrameLimit) + " frames after its show");
+    engine::Result<engine::Bitmap> pixels = boot->App().Device().ReadPixels();
+    if (!pixels) {
+        shot.faults.push_back("the frame could not be read: " + pixels.ErrorMessage());
+        return shot;
+    }
+    shot.frame = std::move(pixels).Value();
+    if (window->DisplayState() != DisplayState::Show)
+        shot.faults.push_back("it did not stay shown until the frame was drawn");
+    else
+        Inspect(shot, *window);
+    return shot;
+}
+
+void Gallery::Inspect(Shot& shot, UIBaseWindow& window) {
+    const engine::Node* root = window.GetNode();
+    while (root->Parent()) root = root->Parent();
+    const TranslationCheck translation(LanguageData::LanguageInfoDic(), LanguageData::CurLanguage());
+    const WindowInspector inspector(translation,
+                                    {static_cast<float>(shot.frame.Width()), static_cast<float>(shot.frame.Height())});
+    shot.faults = inspector.Inspect(*root, *window.GetNode());
+    shot.texts = inspector.TextsSeen();
+}

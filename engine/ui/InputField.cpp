@@ -9,6 +9,7 @@
 #include "engine/scene/FieldVisitor.h"
 #include "engine/time/Time.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Text.h"
 
 namespace engine {
 
@@ -91,6 +92,7 @@ void InputField::Fields(FieldVisitor& visitor) {
     visitor.Field("contentType", contentType);
     visitor.Field("textComponent", textComponent);
     visitor.Field("placeholder", placeholder);
+    visitor.Field("caretGraphic", caretGraphic);
 }
 
 void InputField::SetText(std::string value) {
@@ -128,6 +130,11 @@ void InputField::SetPlaceholder(Graphic* value) {
     ShowText();
 }
 
+void InputField::SetCaretGraphic(Graphic* value) {
+    caretGraphic = Ref<Graphic>(value);
+    PlaceCaret();
+}
+
 void InputField::ActivateInputField() {
     if (focused || !IsActiveAndEnabled() || !IsInteractable()) return;
     focused = true;
@@ -135,6 +142,7 @@ void InputField::ActivateInputField() {
     RestartBlink();
     Input::RequestTextInput(true, Keyboard());
     Input::SetTextInputArea(ScreenArea());
+    PlaceCaret();
 }
 
 void InputField::DeactivateInputField() {
@@ -142,6 +150,7 @@ void InputField::DeactivateInputField() {
     focused = false;
     Input::RequestTextInput(false);
     SetComposition({});
+    PlaceCaret();
     std::string finished = text;
     onEndEdit.Invoke(finished);
 }
@@ -193,8 +202,10 @@ void InputField::Update() {
             break;
         }
         if (ApplyKey(key)) Changed();
+        PlaceCaret();
     }
     if (focused) SetComposition(Input::CompositionText());
+    if (Graphic* mark = caretGraphic.Get()) mark->SetEnabled(CaretVisible());
 }
 
 std::string InputField::Accepted(std::string_view raw, int room) const {
@@ -283,6 +294,23 @@ void InputField::ShowText() {
         display->SetText(std::move(shown));
     }
     if (Graphic* hint = placeholder.Get()) hint->SetEnabled(text.empty() && composition.empty());
+    PlaceCaret();
+}
+
+// After the text before the caret and what is being composed there.
+void InputField::PlaceCaret() {
+    Graphic* mark = caretGraphic.Get();
+    if (!mark) return;
+    mark->SetEnabled(CaretVisible());
+    auto* label = dynamic_cast<Text*>(textComponent.Get());
+    if (!label) return;
+    const float reach = label->PreferredWidthOf(text.substr(0, caret) + composition);
+    const float whole = label->PreferredWidth();
+    const float room = label->GetNode()->GetRect().width;
+    const int column = static_cast<int>(label->Alignment()) % 3;
+    const float start = column == 0 ? 0 : column == 1 ? (room - whole) / 2 : room - whole;
+    Node* node = mark->GetNode();
+    node->SetAnchoredPosition({start + reach, node->AnchoredPosition().y});
 }
 
 void InputField::SetComposition(const std::string& value) {

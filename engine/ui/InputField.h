@@ -39,6 +39,10 @@ public:
     void SetTextComponent(Graphic* value);
     Graphic* Placeholder() const { return placeholder.Get(); }
     void SetPlaceholder(Graphic* value);
+    // Drawn while the caret is visible, moved along the text's line to where the caret is: a child of
+    // the text, anchored at the middle of its left edge.
+    Graphic* CaretGraphic() const { return caretGraphic.Get(); }
+    void SetCaretGraphic(Graphic* value);
 
     bool IsFocused() const { return focused; }
     void ActivateInputField();
@@ -72,6 +76,7 @@ private:
     void Changed();
     void ShowText();
     void SetComposition(const std::string& value);
+    void PlaceCaret();
     KeyboardHint Keyboard() const;
     // The field's rectangle in screen pixels, top-left corner first; empty outside a canvas.
     Rect ScreenArea() const;
@@ -82,6 +87,7 @@ private:
     ContentType contentType = ContentType::Standard;
     Ref<Graphic> textComponent;
     Ref<Graphic> placeholder;
+    Ref<Graphic> caretGraphic;
 
     bool focused = false;
     // A byte offset into `text`, always at the start of a code point.

@@ -140,6 +140,14 @@ float Text::PreferredWidth() const {
     return float(LayoutAt(scale, 0).layout.Width()) / scale;
 }
 
+float Text::PreferredWidthOf(std::string_view part) const {
+    float scale = MeasureScale();
+    TextLayoutSettings settings{scale, 0, lineSpacing, HorizontalAlignment::Left};
+    TextLayout layout = TextLayout::Build(TextMarkup::Parse(part, fontSize, richText),
+                                          FontLibrary::Instance().Chain(language, bold), settings);
+    return float(layout.Width()) / scale;
+}
+
 float Text::PreferredHeight() const {
     float scale = MeasureScale();
     return float(LayoutAt(scale, WrapWidth(scale)).layout.Height()) / scale;

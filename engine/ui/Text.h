@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "engine/text/TextLayout.h"
 #include "engine/text/TextRasterizer.h"
@@ -55,6 +56,9 @@ public:
     // within the node's width.
     float PreferredWidth() const override;
     float PreferredHeight() const override;
+    // In canvas units: how far a leading part of the text reaches along its line, unwrapped; where an
+    // input field puts its caret.
+    float PreferredWidthOf(std::string_view part) const;
 
     void Fields(FieldVisitor& visitor) override;
     void Draw(GraphicDrawContext& context) const override;

@@ -7,6 +7,7 @@
 
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Template.h"
+#include "engine/ui/Text.h"
 #include "tests/engine/ui/PointerTestScene.h"
 
 namespace engine {
@@ -296,6 +297,58 @@ TEST(InputFieldTest, TheCaretBlinksAndShowsAgainAfterAnEdit) {
     s.ui.Type("a");
     s.ui.Step();
     EXPECT_TRUE(s.field->CaretVisible());
+}
+
+// The caret follows the caret position along a real label's line, after any composition, and blinks.
+TEST(InputFieldTest, TheCaretGraphicStandsWhereTheCaretIsAndBlinks) {
+    PointerTestScene ui;
+    Node* node = ui.AddRect("Name", {100, 100}, {200, 50});
+    Node* labelNode = node->AddChild("Label");
+    labelNode->SetAnchorMin({0, 0});
+    labelNode->SetAnchorMax({1, 1});
+    labelNode->SetSizeDelta({0, 0});
+    auto* label = labelNode->AddComponent<Text>();
+    label->SetFontSize(20);
+    label->SetAlignment(TextAnchor::MiddleLeft);
+    label->SetRaycastTarget(false);
+    Node* caretNode = labelNode->AddChild("Caret");
+    caretNode->SetAnchorMin({0, 0.5f});
+    caretNode->SetAnchorMax({0, 0.5f});
+    caretNode->SetSizeDelta({2, 24});
+    auto* caret = caretNode->AddComponent<HitRect>();
+    caret->SetRaycastTarget(false);
+    auto* field = node->AddComponent<InputField>();
+    field->SetTextComponent(label);
+    field->SetCaretGraphic(caret);
+    EXPECT_FALSE(caret->Enabled()) << "no caret before the field is focused";
+
+    ui.Tap({150, 120});
+    ui.Step();
+    EXPECT_TRUE(caret->Enabled());
+    EXPECT_EQ(caretNode->AnchoredPosition().x, 0);
+    ui.Type("abc");
+    ui.Step();
+    const float afterAbc = caretNode->AnchoredPosition().x;
+    EXPECT_GT(afterAbc, 10);
+    EXPECT_FLOAT_EQ(afterAbc, label->PreferredWidthOf("abc"));
+    ui.Key(EditKey::Left);
+    ui.Step();
+    const float afterAb = caretNode->AnchoredPosition().x;
+    EXPECT_LT(afterAb, afterAbc);
+    EXPECT_FLOAT_EQ(afterAb, label->PreferredWidthOf("ab"));
+    ui.Compose("한");
+    ui.Step();
+    EXPECT_FLOAT_EQ(caretNode->AnchoredPosition().x, label->PreferredWidthOf("ab한"));
+    EXPECT_GT(caretNode->AnchoredPosition().x, afterAb) << "the caret stands after the composition";
+    ui.Compose("");
+    ui.Step();
+    ui.runner.Step(1, 0.7);
+    EXPECT_FALSE(caret->Enabled()) << "blinked off";
+    ui.runner.Step(1, 0.5);
+    EXPECT_TRUE(caret->Enabled());
+    ui.Tap({380, 20});
+    ui.Step();
+    EXPECT_FALSE(caret->Enabled()) << "no caret once the editing has ended";
 }
 
 TEST(InputFieldTest, TemplatesNameTheContentTypeAndAnUnknownOneIsAnError) {

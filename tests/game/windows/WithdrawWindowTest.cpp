@@ -52,6 +52,8 @@ protected:
         wallet_scenario::Type(Game().App().Loop(), text);
         Step();
         ASSERT_EQ(Input(path)->GetText(), text) << path;
+        engine::Node* caret = Find("WithdrawWindow", path + "/Text/Caret");
+        EXPECT_GT(caret->AnchoredPosition().x, 0) << "the caret stands after the typed text of " << path;
     }
     void ClearFields() {
         for (const std::string& field : {std::string(kForm1) + "AccountInput1", std::string(kForm1) + "EmailInput1",
@@ -303,6 +305,7 @@ TEST_F(WithdrawWindowTest, KoreanChoosesKakaoOrNaverFirstAndTheSameChannelCanBeC
                   kakao ? "Atlas/Wallet:kakao" : "Atlas/Wallet:naver");
         EXPECT_EQ(Shown("Panel/Paypal/Prompt/KoreanPrompt/TxtKoreanEmail"),
                   kakao ? "Kakao 계정을 입력하세요" : "Naver 계정을 입력하세요");
+        EXPECT_EQ(Sprite("Panel/Paypal/ImgPaypelTitle"), "Atlas/Wallet:title_won") << "Korean keeps its laid-out title";
         for (const char* toggle : {"Korean/ToggleKakao", "Korean/ToggleNaver", "Indonesian/ToggleDana",
                                    "Indonesian/ToggleOvo"})
             EXPECT_FALSE(Find("WithdrawWindow", std::string("Panel/Choice/") + toggle)

@@ -28,25 +28,6 @@ float PotProgress(int watchedCount) {
 }
 }  // namespace
 
-// Holds the game's input off while the pot fills, and gives it back however the fill ends: at its end,
-// or cut off by a hide or a deactivation that stops the sequence.
-class PotWindow::FillInputBlock {
-public:
-    FillInputBlock() : manager(&UIManager::Instance()), masks(&UIMaskManager::Instance()) {
-        manager->SetEnableEventSystem(false);
-    }
-    FillInputBlock(const FillInputBlock&) = delete;
-    FillInputBlock& operator=(const FillInputBlock&) = delete;
-    ~FillInputBlock() {
-        // Gone with the scene, there is no input left to give back.
-        if (manager && masks) manager->SetEnableEventSystem(true);
-    }
-
-private:
-    engine::Ref<UIManager> manager;
-    engine::Ref<UIMaskManager> masks;
-};
-
 void PotWindow::Fields(engine::FieldVisitor& v) {
     UIBaseWindow::Fields(v);
     v.Field("btnClose", btnClose);
@@ -76,7 +57,7 @@ void PotWindow::Show(std::optional<WindowParameter> parameter, WindowHideAction 
     const int watched = PlayerData::WatchPotVideoCount.Value();
     if (watched > VideoCount - 1 || watched < 0) PlayerData::WatchPotVideoCount.SetValue(0);
     isWaitingVideo = false;
-    isFilling = false;
+    ReleaseInput();
     UIBaseWindow::Show(std::move(parameter), std::move(hideAction), showTrigger);
     const int count = PlayerData::WatchPotVideoCount.Value();
     if (imgPigIcon) {
@@ -131,12 +112,11 @@ void PotWindow::OnWatchedVideo() {
     } else {
         PlayerData::WatchPotVideoCount.SetValue(watched);
     }
-    isFilling = true;
+    BlockInput();
     StartCoroutine(FillCo(watched));
 }
 
 engine::Task PotWindow::FillCo(int watchedCount) {
-    FillInputBlock block;
     float progress = PotProgress(watchedCount - 1);
     const float target = PotProgress(watchedCount);
     if (imgPigIcon) imgPigIcon->SetFloat("_WaveSpeed", PotWaveSpeed);
@@ -158,8 +138,35 @@ engine::Task PotWindow::FillCo(int watchedCount) {
         for (const engine::Ref<engine::Node>& particle : particles)
             if (particle) particle->SetActive(true);
     }
-    isFilling = false;
+    ReleaseInput();
     RefreshDisplay();
+}
+
+void PotWindow::Hide(const std::string& hideTrigger, bool invokeHideAction) {
+    // The hide stops the fill's sequence before it could give the input back.
+    ReleaseInput();
+    UIBaseWindow::Hide(hideTrigger, invokeHideAction);
+}
+
+void PotWindow::OnDisable() {
+    ReleaseInput();
+    UIBaseWindow::OnDisable();
+}
+
+void PotWindow::BlockInput() {
+    if (isFilling) return;
+    isFilling = true;
+    inputManager = &UIManager::Instance();
+    inputMasks = &UIMaskManager::Instance();
+    inputManager->SetEnableEventSystem(false);
+}
+
+void PotWindow::ReleaseInput() {
+    if (!std::exchange(isFilling, false)) return;
+    // Gone with the scene, there is no input left to give back.
+    if (inputManager && inputMasks) inputManager->SetEnableEventSystem(true);
+    inputManager.Reset();
+    inputMasks.Reset();
 }
 
 void PotWindow::SetVideoCountTexts(int count) {

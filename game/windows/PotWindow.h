@@ -15,6 +15,8 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "game/ui/UIBaseWindow.h"
+#include "game/ui/UIMaskManager.h"
+#include "game/ui/UIManager.h"
 
 class PotWindow : public UIBaseWindow {
 public:
@@ -30,6 +32,9 @@ public:
     void Show(std::optional<WindowParameter> windowShowParameter, WindowHideAction hideAction,
               const std::string& showTrigger) override;
 
+    using UIBaseWindow::Hide;
+    void Hide(const std::string& hideTrigger, bool invokeHideAction) override;
+
     void OnClickWatchVideo();
     void OnClickClose();
 
@@ -40,14 +45,17 @@ public:
 protected:
     void Start() override;
     void RefreshDisplay() override;
+    void OnDisable() override;
 
 private:
-    class FillInputBlock;
-
     // Runs when the advertising layer reports the reward of the video this showing asked for.
     void OnWatchedVideo();
     engine::Task FillCo(int watchedCount);
     void SetVideoCountTexts(int count);
+    // Input is held off from the start of a fill to its end, however it ends: finished, or cut off by a
+    // hide or a deactivation that stops its sequence.
+    void BlockInput();
+    void ReleaseInput();
 
     // From the template.
     engine::Ref<engine::Button> btnClose, btnWatchVideo;
@@ -63,4 +71,7 @@ private:
     // A video asked for and not yet paid or given up; a second reward of the same video pays nothing.
     bool isWaitingVideo = false;
     bool isFilling = false;
+    // Who holds the input off for the fill; read as null once the UI root has gone with the scene.
+    engine::Ref<UIManager> inputManager;
+    engine::Ref<UIMaskManager> inputMasks;
 };

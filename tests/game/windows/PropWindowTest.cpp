@@ -234,7 +234,9 @@ struct PropShot {
 class PropScreenshotTest : public PropWindowTest, public testing::WithParamInterface<PropShot> {};
 
 TEST_P(PropScreenshotTest, TheStrengthOffer) {
-    BootShop(GameSetup().Locale(GetParam().locale));
+    BootShop(GameSetup().Locale(GetParam().locale).Level(5));
+    PassGuides();
+    OpenBoard();
     OpenOffer(PropReward(PropType::Strength, 2));
     Seconds(0.5);
     EXPECT_EQ(TextOf(OfferName, "Panel/Title/TxtTitle"), GetParam().title);

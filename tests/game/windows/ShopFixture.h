@@ -14,6 +14,9 @@
 #include "engine/json/Json.h"
 #include "engine/ui/Text.h"
 #include "game/app/GameSettings.h"
+#include "game/board/GameWindow.h"
+#include "game/board/GuideData.h"
+#include "game/board/ShowState.h"
 #include "game/platform/AdController.h"
 #include "game/platform/DesktopAdOverlay.h"
 #include "server/EmbeddedServer.h"
@@ -63,6 +66,21 @@ protected:
         Manager().ShowWindow(window, std::move(parameter), nullptr, "show");
         ASSERT_TRUE(RunUntil([&] { return State(window) == DisplayState::Show; }))
             << window << " did not show";
+    }
+    // A player past the guides, which hold the board's buttons until they have been shown.
+    void PassGuides() {
+        for (BoolData* guided :
+             {&GuideData::IsGuidedPlay, &GuideData::IsGuidedPaypel, &GuideData::IsGuidedUndo,
+              &GuideData::IsGuidedRemind, &GuideData::IsGuidedRefresh})
+            guided->SetValue(true);
+    }
+    // The board with its layers landed, as the shop's prop buttons are met.
+    void OpenBoard() {
+        Manager().ShowWindow("GameWindow", WindowParameter(ShowState::Start));
+        ASSERT_TRUE(RunUntil([&] {
+            auto* board = Window<GameWindow>("GameWindow");
+            return board->DisplayState() == DisplayState::Show && board->MoveBlockCount() == 0;
+        }));
     }
     DisplayState State(const std::string& window) { return Manager().GetWindow(window)->DisplayState(); }
     // Frames until the window has gone; false when it stays.

@@ -40,14 +40,6 @@ protected:
         Open(ShopName, prop ? std::optional<WindowParameter>(WindowParameter(*prop)) : std::nullopt);
     }
     std::string Coin() { return TextOf(ShopName, "Panel/Balance/TxtCoin"); }
-    // The board with its layers landed, as the shop's prop buttons are met.
-    void OpenBoard() {
-        Manager().ShowWindow("GameWindow", WindowParameter(ShowState::Start));
-        ASSERT_TRUE(RunUntil([&] {
-            auto* board = Window<GameWindow>("GameWindow");
-            return board->DisplayState() == DisplayState::Show && board->MoveBlockCount() == 0;
-        }));
-    }
 };
 
 // Counts the coin change events while it lives.
@@ -291,11 +283,8 @@ TEST_F(ShopWindowTest, PressesDuringTheShowAndHideAnimationsBuyNothing) {
 }
 
 TEST_F(ShopWindowTest, TheBoardsEmptyHintButtonOpensTheShopThatOffersAHint) {
-    // A player past the guides, which hold the board's buttons until they have been shown.
     BootShop(GameSetup().Level(5));
-    for (BoolData* guided :
-         {&GuideData::IsGuidedPlay, &GuideData::IsGuidedPaypel, &GuideData::IsGuidedRemind})
-        guided->SetValue(true);
+    PassGuides();
     PlayerData::RemindCount.SetValue(0);
     OpenBoard();
     Click("GameWindow", "Props/RemindHolder/BtnRemind");
@@ -314,7 +303,8 @@ struct ShopShot {
 class ShopScreenshotTest : public ShopWindowTest, public testing::WithParamInterface<ShopShot> {};
 
 TEST_P(ShopScreenshotTest, TheShopOverTheBoard) {
-    BootShop(GameSetup().Locale(GetParam().locale));
+    BootShop(GameSetup().Locale(GetParam().locale).Level(5));
+    PassGuides();
     PlayerData::CoinCount.SetValue(1250);
     OpenBoard();
     OpenShop(PropType::Undo);

@@ -17,6 +17,7 @@
 #include "game/platform/AnalysisController.h"
 #include "game/platform/PlatformController.h"
 #include "game/ui/UIManager.h"
+#include "game/windows/NetErrorWindow.h"
 #include "protocol/GameFields.h"
 #include "protocol/GamePaths.h"
 #include "protocol/ServerAddress.h"
@@ -428,6 +429,8 @@ void NetManager::HideLoading() {
 void NetManager::ShowNetError(Action errorCallback) {
     retryAction = std::move(errorCallback);
     waitsForRetry = true;
+    // Through Instance, not this: the window's callback outlives a manager that a new game replaces.
+    NetErrorWindow::OnConfirm = [] { NetManager::Instance().Retry(); };
     UIManager::Instance().ShowWindow(NetErrorWindowName);
 }
 

@@ -160,6 +160,11 @@ void CrossAndroid::LogAdjustEvent(const std::string& eventCode) {
     (void)Guarded("logAdjustEvent", {eventCode}, Returns::Nothing);
 }
 
+void CrossAndroid::OpenUrl(const std::string& url) {
+    Dbg::Log("OpenUrl:" + url);
+    (void)Guarded("openUrl", {url}, Returns::Nothing);
+}
+
 void CrossAndroid::InitNativeAd(const std::string& nativeAdConfig) {
     (void)Unguarded("initNativeAd", {nativeAdConfig}, Returns::Nothing);
 }

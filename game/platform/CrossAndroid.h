@@ -43,6 +43,7 @@ public:
     void HideNativeAd();
     void LogEvent(const std::string& eventName, const std::string& jsonStr);
     void LogAdjustEvent(const std::string& eventCode);
+    void OpenUrl(const std::string& url);
 
     // These need the activity: without it each answers an error (said once per method in the log).
     void InitNativeAd(const std::string& nativeAdConfig);

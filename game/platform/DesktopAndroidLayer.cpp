@@ -205,6 +205,10 @@ engine::Result<AndroidLayer::Answer> DesktopAndroidLayer::Call(const std::string
     } else if (method == "logAdjustEvent") {
         if (!text) return wrongArguments();
         WriteEvent({{"code", *text}});
+    } else if (method == "openUrl") {
+        if (!text) return wrongArguments();
+        WriteEvent({{"openUrl", *text}});
+        if (settings.openUrl) settings.openUrl(*text);
     } else if (method == "startVibrator") {
         const auto* pattern = ArgumentAt<std::vector<std::int64_t>>(arguments, 0);
         const auto* repeat = ArgumentAt<std::int32_t>(arguments, 1);

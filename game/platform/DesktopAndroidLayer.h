@@ -42,6 +42,9 @@ public:
         // Told true when a video comes over the game and false when it goes, so that the game holds off
         // its own input meanwhile (its back key), as a phone's ad screen takes it all.
         std::function<void(bool covered)> coverGame;
+        // Opens an address in the computer's browser; empty (tests, headless runs) the address is only
+        // written with the events.
+        std::function<void(const std::string& url)> openUrl;
         // The time written with each event; the system clock when empty.
         std::function<std::chrono::system_clock::time_point()> clock;
     };

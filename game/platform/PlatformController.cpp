@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <string_view>
 
 #include "game/debug/Dbg.h"
 #include "game/platform/CrossAndroid.h"
@@ -47,6 +48,16 @@ std::string PlatformController::Country() {
     const std::size_t second = LanguageAndCountry.find('_', first + 1);
     return UpperCase(LanguageAndCountry.substr(
         first + 1, second == std::string::npos ? std::string::npos : second - first - 1));
+}
+
+void PlatformController::OpenUrl(const std::string& url) {
+    for (std::string_view scheme : {"https://", "market://"}) {
+        if (url.size() > scheme.size() && url.starts_with(scheme)) {
+            CrossPlatform::CrossAndroid::Instance().OpenUrl(url);
+            return;
+        }
+    }
+    Dbg::LogError("OpenUrl: \"" + url + "\" is not an https or market address; nothing is opened");
 }
 
 bool PlatformController::IsVibrator() {

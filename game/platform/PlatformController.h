@@ -40,6 +40,10 @@ public:
     static void LoginSuccess(const std::string& idToken);
     static void LoginFail();
 
+    // Opens a web or store page in the phone's browser or store. Only https and market addresses go out: a
+    // damaged build record must not make the phone start some other program (refused, logged).
+    static void OpenUrl(const std::string& url);
+
     static constexpr bool IsIOSPlatform = false;
     static int GetNotchHeight() { return 0; }
 

@@ -1,0 +1,186 @@
+#pragma once
+// The whole game against the embedded server through a counting gate, with what the tests of the home,
+// pause, settings and rating windows read: a window at rest, the analytics names sent, the interstitials
+// asked for, the music player, the strength requests, and the pixels of a label on a screenshot.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/audio/AudioSource.h"
+#include "engine/json/Json.h"
+#include "engine/log/Log.h"
+#include "engine/render/Bitmap.h"
+#include "engine/scene/Node.h"
+#include "engine/ui/Text.h"
+#include "game/app/GameSettings.h"
+#include "game/audio/SoundController.h"
+#include "game/board/GuideData.h"
+#include "game/data/BoolData.h"
+#include "game/ui/UIMaskManager.h"
+#include "protocol/GamePaths.h"
+#include "server/EmbeddedServer.h"
+#include "tests/game/windows/GameFixture.h"
+#include "tests/game/windows/ServerGate.h"
+
+// A screenshot of a window in one language, and the file it is written to beside the test binary.
+struct LocaleShot {
+    const char* locale;
+    const char* file;
+};
+
+class HomeScreens : public GameFixture {
+protected:
+    static inline const std::string CostStrengthPath{GamePaths::CostStrength};
+
+    void SetUp() override {
+        GameFixture::SetUp();
+        auto settings = GameSettings::Load(TILEMATCH_SETTINGS_FILE);
+        ASSERT_TRUE(settings) << settings.ErrorMessage();
+        std::filesystem::create_directories(DataDir() / "server");
+        auto started = EmbeddedServer::Start(DataDir() / "server", settings.Value().BodyKey);
+        ASSERT_TRUE(started) << started.ErrorMessage();
+        server = std::move(started).Value();
+        gate = std::make_unique<ServerGate>(server->BaseUrl());
+    }
+    void TearDown() override {
+        Stop();
+        gate.reset();
+        server.reset();
+        GameFixture::TearDown();
+    }
+
+    // Boots through the gate until the loading window has finished. The first frame loads the UI root:
+    // asking for the window manager before it would make an empty manager of its own, without the root's
+    // camera and layers, that the game would then use.
+    void BootThroughGate(GameSetup setup) {
+        Start(setup.Server(gate->BaseUrl()));
+        Step();
+        ASSERT_TRUE(RunUntil([this] { return LoadingFinished(); })) << "the loading window did not finish";
+    }
+    // Boots and waits for the home screen at rest.
+    void BootHome(GameSetup setup = GameSetup()) {
+        BootThroughGate(std::move(setup));
+        WaitAtRest("MainWindow");
+    }
+    static GameSetup Organic() { return GameSetup().PlayerKind(1); }
+
+    ::DisplayState StateOf(const std::string& window) {
+        UIBaseWindow* w = Manager().GetWindow(window);
+        return w ? w->DisplayState() : ::DisplayState::Null;
+    }
+    // Shown, its animation over, and no transition anywhere holding the input.
+    bool AtRest(const std::string& window) {
+        return StateOf(window) == ::DisplayState::Show && UIMaskManager::Instance().TouchMaskCount() == 0;
+    }
+    void WaitAtRest(const std::string& window) {
+        ASSERT_TRUE(RunUntil([&] { return AtRest(window); })) << window << " never came to rest";
+    }
+    void WaitHidden(const std::string& window) {
+        ASSERT_TRUE(RunUntil([&] { return StateOf(window) == ::DisplayState::Hide; })) << window << " stayed";
+    }
+
+    // From the home screen to the board at rest, as a player who has seen the guides (a guide holds the
+    // board's buttons), then its pause window at rest.
+    void PlayFromHome() {
+        for (BoolData* guided : {&GuideData::IsGuidedPlay, &GuideData::IsGuidedPaypel, &GuideData::IsGuidedUndo,
+                                 &GuideData::IsGuidedRemind, &GuideData::IsGuidedRefresh})
+            guided->SetValue(true);
+        Click("MainWindow", "Content/BtnStart");
+        WaitAtRest("GameWindow");
+    }
+    void OpenPause() {
+        Click("GameWindow", "Top/PauseHolder/BtnPause");
+        WaitAtRest("PauseWindow");
+    }
+
+    // The lines of the desktop layer's analytics file, in order.
+    std::vector<nlohmann::json> EventLines() {
+        std::vector<nlohmann::json> lines;
+        std::ifstream in(DataDir() / "analytics.jsonl");
+        for (std::string line; std::getline(in, line);) {
+            nlohmann::json parsed = nlohmann::json::parse(line, nullptr, false);
+            if (!parsed.is_discarded()) lines.push_back(parsed);
+        }
+        return lines;
+    }
+    int EventCount(const std::string& name) {
+        auto lines = EventLines();
+        return static_cast<int>(std::count_if(lines.begin(), lines.end(), [&](const nlohmann::json& line) {
+            return line.value("name", "") == name;
+        }));
+    }
+    std::vector<std::string> OpenedUrls() {
+        std::vector<std::string> urls;
+        for (const nlohmann::json& line : EventLines())
+            if (line.contains("openUrl")) urls.push_back(line["openUrl"].get<std::string>());
+        return urls;
+    }
+
+    int InterstitialsAsked() {
+        auto entries = log.Entries();
+        return static_cast<int>(std::count_if(entries.begin(), entries.end(), [](const auto& entry) {
+            return entry.text.find("AdManager: ShowInterstitialAd") != std::string::npos;
+        }));
+    }
+
+    engine::AudioSource& Music() {
+        return *SoundController::Instance().GetNode()->GetChild(0)->GetComponent<engine::AudioSource>();
+    }
+
+    struct PixelRect {
+        int left, top, right, bottom;
+    };
+    PixelRect ScreenRect(const engine::Node& node) {
+        engine::Vector3 corners[4];
+        node.GetWorldCorners(corners);
+        PixelRect rect{1 << 30, 1 << 30, -(1 << 30), -(1 << 30)};
+        for (const engine::Vector3& corner : corners) {
+            engine::Vector3 p = Manager().UICamera()->WorldToScreenPoint(corner);
+            rect.left = std::min(rect.left, static_cast<int>(p.x));
+            rect.right = std::max(rect.right, static_cast<int>(p.x));
+            rect.top = std::min(rect.top, static_cast<int>(p.y));
+            rect.bottom = std::max(rect.bottom, static_cast<int>(p.y));
+        }
+        return rect;
+    }
+    // Pixels of a near-white label (the titles are white) inside the node's rectangle on the frame.
+    static int WhitePixelsIn(const engine::Bitmap& frame, const PixelRect& rect) {
+        int count = 0;
+        for (int y = std::max(rect.top, 0); y < std::min(rect.bottom, frame.Height()); ++y)
+            for (int x = std::max(rect.left, 0); x < std::min(rect.right, frame.Width()); ++x) {
+                const std::uint8_t* p = frame.Pixel(x, y);
+                if (p[0] > 235 && p[1] > 235 && p[2] > 235) ++count;
+            }
+        return count;
+    }
+    static bool Inside(const PixelRect& inner, const PixelRect& outer) {
+        return inner.left >= outer.left && inner.right <= outer.right && inner.top >= outer.top &&
+               inner.bottom <= outer.bottom;
+    }
+
+    // The frame as it stands, and the same frame with the label emptied: the label's own pixels are the
+    // near-white ones that go with it, and they must lie inside `frame` (a panel, a plate).
+    void ExpectLabelDrawn(const std::string& window, const std::string& label, const std::string& frame,
+                          const std::string& file, int minimumPixels) {
+        const engine::Bitmap shown = Screenshot(file);
+        engine::Node* labelNode = Find(window, label);
+        engine::Node* frameNode = Find(window, frame);
+        ASSERT_TRUE(labelNode && frameNode);
+        const PixelRect rect = ScreenRect(*labelNode);
+        EXPECT_TRUE(Inside(rect, ScreenRect(*frameNode))) << label << " lies outside " << frame;
+        const int pixels = WhitePixelsIn(shown, rect);
+        labelNode->GetComponent<engine::Text>()->SetText("");
+        const engine::Bitmap blank = Screenshot("blank-" + file);
+        EXPECT_GT(pixels, minimumPixels) << label;
+        EXPECT_LT(WhitePixelsIn(blank, rect), pixels / 10) << label;
+    }
+
+    std::unique_ptr<EmbeddedServer> server;
+    std::unique_ptr<ServerGate> gate;
+    engine::LogCapture log;
+};

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <map>
 #include <thread>
 
 #include "engine/app/AppOptions.h"
@@ -58,6 +59,16 @@ std::vector<std::string> Gallery::Windows(const std::filesystem::path& templates
         return orderA != orderB ? orderA < orderB : a < b;
     });
     return names;
+}
+
+std::optional<Language> Gallery::ExpectedLanguage(const std::string& locale) {
+    static const std::map<std::string, Language, std::less<>> languages = {
+        {"en_US", Language::English},           {"in_ID", Language::Indonesia},
+        {"id_ID", Language::Indonesia},         {"ja_JP", Language::Japanese},
+        {"ko_KR", Language::Korean},            {"zh_CN", Language::SimplifiedChinese},
+        {"zh_TW", Language::TraditionalChinese}, {"ru_RU", Language::Russian}};
+    const auto found = languages.find(locale.substr(0, locale.find_first_of(".@")));
+    return found == languages.end() ? std::nullopt : std::optional<Language>(found->second);
 }
 
 bool Gallery::RunUntil(const std::function<bool()>& condition, int maxFrames) {
@@ -195,4 +206,10 @@ void Gallery::Inspect(Shot& shot, UIBaseWindow& window) {
                                     {static_cast<float>(shot.frame.Width()), static_cast<float>(shot.frame.Height())});
     shot.faults = inspector.Inspect(*root, *window.GetNode());
     shot.texts = inspector.TextsSeen();
+    // Texts checked against the wrong language would pass for the wrong reason.
+    if (const std::optional<Language> expected = ExpectedLanguage(options.locale);
+        expected && *expected != LanguageData::CurLanguage())
+        shot.faults.insert(shot.faults.begin(), "the locale " + options.locale + " shows it in " +
+                                                    ToString(LanguageData::CurLanguage()) + ", not " +
+                                                    ToString(*expected));
 }

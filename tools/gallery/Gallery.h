@@ -6,11 +6,13 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/core/Result.h"
 #include "engine/render/Bitmap.h"
+#include "game/localization/Language.h"
 
 namespace engine {
 class AppOptions;
@@ -48,6 +50,10 @@ public:
     // The windows' names in the templates folder, in the order the gallery shows them; templates that
     // are no window of the game (a demo's) are left out.
     static std::vector<std::string> Windows(const std::filesystem::path& templates);
+
+    // The language a device of that locale is shown in, for the seven the game is translated into; none for
+    // any other locale.
+    static std::optional<Language> ExpectedLanguage(const std::string& locale);
 
     // A shot for each window; an error when the game did not boot at all.
     engine::Result<std::vector<Shot>> Run();

@@ -174,13 +174,16 @@ void WindowInspector::Check(const Walk& walk, const engine::Text& text, const en
     engine::DrawList list;
     engine::GraphicDrawContext context{list, toScreen, alpha, clip};
     text.Draw(context);
-    const std::optional<engine::Rect> ink = InkOf(list);
-    if (!ink) {
+    std::optional<engine::Rect> ink = InkOf(list);
+    if (ink && clip) {
+        if (Overhang(*ink, *clip) > Tolerance) fault("is cut off by a mask by " + Pixels(Overhang(*ink, *clip)));
+        ink = Intersection(*ink, *clip);
+    }
+    if (!ink || ink->width <= 0 || ink->height <= 0) {
         fault("drew nothing");
         return;
     }
-    if (clip && Overhang(*ink, *clip) > Tolerance)
-        fault("is cut off by a mask by " + Pixels(Overhang(*ink, *clip)));
+    // What the mask cut off is not drawn, so only what is left can stray.
     if (Overhang(*ink, screen) > Tolerance)
         fault("reaches " + Pixels(Overhang(*ink, screen)) + " off the screen");
     else if (Overhang(*ink, backing.rect) > Tolerance)

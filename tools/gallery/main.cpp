@@ -18,7 +18,8 @@
 
 namespace {
 
-// The locale that selects each of the seven languages.
+// The locale that selects each of the seven languages; Indonesian as Android reports it, with the old code
+// "in".
 const std::vector<std::string> DeviceLocales = {"en_US", "in_ID", "ja_JP", "ko_KR", "zh_CN", "zh_TW", "ru_RU"};
 
 std::vector<std::string> Split(const std::string& list) {
@@ -56,7 +57,10 @@ int main(int argc, char** argv) {
     }
     int windowsSeen = 0, faultyWindows = 0, brokenLanguages = 0;
     for (const std::string& locale : Split(locales)) {
-        const std::string language = ToString(LanguageData::LanguageOfLocale(locale));
+        // Named for the language the locale should show, so that a locale showing another one does not
+        // write over that language's sheet.
+        const std::string language =
+            ToString(Gallery::ExpectedLanguage(locale).value_or(LanguageData::LanguageOfLocale(locale)));
         Gallery gallery({package, settings, templates, data / locale, locale});
         engine::Result<std::vector<Gallery::Shot>> shots = gallery.Run();
         if (!shots) {

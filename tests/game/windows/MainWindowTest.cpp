@@ -173,6 +173,7 @@ TEST_P(MainWindowScreenshotTest, TheTitleAndTheLevelLabelAreDrawnOnTheScreen) {
 
 INSTANTIATE_TEST_SUITE_P(Languages, MainWindowScreenshotTest,
                          testing::Values(LocaleShot{"en_US", "MainWindow-en.png"},
-                                         LocaleShot{"ja_JP", "MainWindow-ja.png"}));
+                                         LocaleShot{"ja_JP", "MainWindow-ja.png"}),
+                         [](const auto& shot) { return std::string(shot.param.locale); });
 
 }  // namespace

@@ -217,11 +217,12 @@ class PauseWindowScreenshotTest : public PauseWindowTest, public testing::WithPa
 
 TEST_P(PauseWindowScreenshotTest, TheTitleIsDrawnInsideThePanelOverTheBoard) {
     PauseLevel(Organic().Locale(GetParam().locale));
-    ExpectLabelDrawn("PauseWindow", "Panel/Title/Text", "Panel", GetParam().file, 800);
+    ExpectLabelDrawn("PauseWindow", "Panel/Title/Text", "Panel", GetParam().file, 300);
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, PauseWindowScreenshotTest,
                          testing::Values(LocaleShot{"en_US", "PauseWindow-en.png"},
-                                         LocaleShot{"zh_TW", "PauseWindow-zh-TW.png"}));
+                                         LocaleShot{"zh_TW", "PauseWindow-zh-TW.png"}),
+                         [](const auto& shot) { return std::string(shot.param.locale); });
 
 }  // namespace

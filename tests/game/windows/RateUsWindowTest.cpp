@@ -124,11 +124,12 @@ TEST_P(RateUsWindowScreenshotTest, TheTitleIsDrawnInsideThePanel) {
     Manager().ShowWindow("RateUsWindow");
     WaitAtRest("RateUsWindow");
     Click("RateUsWindow", StarPath(4));
-    ExpectLabelDrawn("RateUsWindow", "Panel/Title/Text", "Panel", GetParam().file, 800);
+    ExpectLabelDrawn("RateUsWindow", "Panel/Title/Text", "Panel", GetParam().file, 300);
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, RateUsWindowScreenshotTest,
                          testing::Values(LocaleShot{"en_US", "RateUsWindow-en.png"},
-                                         LocaleShot{"zh_CN", "RateUsWindow-zh-CN.png"}));
+                                         LocaleShot{"zh_CN", "RateUsWindow-zh-CN.png"}),
+                         [](const auto& shot) { return std::string(shot.param.locale); });
 
 }  // namespace

@@ -108,11 +108,12 @@ class SettingWindowScreenshotTest : public SettingWindowTest,
 
 TEST_P(SettingWindowScreenshotTest, TheTitleIsDrawnInsideThePanel) {
     OpenSettings(Organic().Locale(GetParam().locale));
-    ExpectLabelDrawn("SettingWindow", "Panel/Title/Text", "Panel", GetParam().file, 800);
+    ExpectLabelDrawn("SettingWindow", "Panel/Title/Text", "Panel", GetParam().file, 300);
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, SettingWindowScreenshotTest,
                          testing::Values(LocaleShot{"en_US", "SettingWindow-en.png"},
-                                         LocaleShot{"ko_KR", "SettingWindow-ko.png"}));
+                                         LocaleShot{"ko_KR", "SettingWindow-ko.png"}),
+                         [](const auto& shot) { return std::string(shot.param.locale); });
 
 }  // namespace

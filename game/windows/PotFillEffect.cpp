@@ -11,7 +11,8 @@
 ENGINE_COMPONENT(PotFillEffect);
 
 namespace {
-engine::DrawVertex TowardsBottom(const engine::DrawVertex& bottom, const engine::DrawVertex& top, float level) {
+engine::DrawVertex TowardsBottom(const engine::DrawVertex& bottom, const engine::DrawVertex& top,
+                                 float level) {
     engine::DrawVertex moved = top;
     moved.position = bottom.position + (top.position - bottom.position) * level;
     moved.uv = bottom.uv + (top.uv - bottom.uv) * level;

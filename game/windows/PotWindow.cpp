@@ -46,8 +46,9 @@ void PotWindow::Fields(engine::FieldVisitor& v) {
 
 void PotWindow::Start() {
     UIBaseWindow::Start();
-    ButtonExtension::AddListener(*btnClose, [this] { OnClickClose(); });
-    ButtonExtension::AddListener(*btnWatchVideo, [this] { OnClickWatchVideo(); });
+    // A template that lacks one of the buttons still shows, without that button.
+    if (btnClose) ButtonExtension::AddListener(*btnClose, [this] { OnClickClose(); });
+    if (btnWatchVideo) ButtonExtension::AddListener(*btnWatchVideo, [this] { OnClickWatchVideo(); });
 }
 
 void PotWindow::Show(std::optional<WindowParameter> parameter, WindowHideAction hideAction,

@@ -15,8 +15,8 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "game/ui/UIBaseWindow.h"
-#include "game/ui/UIMaskManager.h"
 #include "game/ui/UIManager.h"
+#include "game/ui/UIMaskManager.h"
 
 class PotWindow : public UIBaseWindow {
 public:

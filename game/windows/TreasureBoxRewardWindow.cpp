@@ -24,8 +24,9 @@ void TreasureBoxRewardWindow::Fields(engine::FieldVisitor& v) {
 
 void TreasureBoxRewardWindow::Start() {
     UIBaseWindow::Start();
-    ButtonExtension::AddListener(*btnSingleCollect, [this] { OnClickSingleCollect(); });
-    ButtonExtension::AddListener(*btnMultiCollect, [this] { OnClickMultiCollect(); });
+    // A template that lacks one of the buttons still shows, without that button.
+    if (btnSingleCollect) ButtonExtension::AddListener(*btnSingleCollect, [this] { OnClickSingleCollect(); });
+    if (btnMultiCollect) ButtonExtension::AddListener(*btnMultiCollect, [this] { OnClickMultiCollect(); });
 }
 
 void TreasureBoxRewardWindow::Show(std::optional<WindowParameter> parameter, WindowHideAction hideAction,
@@ -33,8 +34,8 @@ void TreasureBoxRewardWindow::Show(std::optional<WindowParameter> parameter, Win
     UIBaseWindow::Show(std::move(parameter), std::move(hideAction), showTrigger);
     isCollected = false;
     isWaitingVideo = false;
-    const auto propType = static_cast<PropType>(CoreUtils::Utils::Random(
-        static_cast<int>(PropType::Undo), static_cast<int>(PropType::Coin)));
+    const auto propType = static_cast<PropType>(
+        CoreUtils::Utils::Random(static_cast<int>(PropType::Undo), static_cast<int>(PropType::Coin)));
     propReward = PropReward(propType, propType == PropType::Coin ? CoinReward : 1);
     if (imgRewardIcon) RewardPayout::ShowPicture(*imgRewardIcon, propReward.propType);
     if (txtRewardCount) txtRewardCount->SetText(std::to_string(propReward.count));
@@ -54,7 +55,8 @@ void TreasureBoxRewardWindow::OnClickMultiCollect() {
     AdController::ShowRewardedAd(
         [this] {
             if (!std::exchange(isWaitingVideo, false)) {
-                Dbg::LogWarning("TreasureBoxRewardWindow: a reward came for no video of this box; nothing is paid");
+                Dbg::LogWarning(
+                    "TreasureBoxRewardWindow: a reward came for no video of this box; nothing is paid");
                 return;
             }
             Collect(2);

@@ -19,7 +19,8 @@ void VideoBoxRewardWindow::Fields(engine::FieldVisitor& v) {
 
 void VideoBoxRewardWindow::Start() {
     UIBaseWindow::Start();
-    ButtonExtension::AddListener(*btnCollect, [this] { OnClickCollect(); });
+    // A template that lacks one of the buttons still shows, without that button.
+    if (btnCollect) ButtonExtension::AddListener(*btnCollect, [this] { OnClickCollect(); });
 }
 
 void VideoBoxRewardWindow::Show(std::optional<WindowParameter> parameter, WindowHideAction hideAction,
@@ -27,8 +28,8 @@ void VideoBoxRewardWindow::Show(std::optional<WindowParameter> parameter, Window
     UIBaseWindow::Show(std::move(parameter), std::move(hideAction), showTrigger);
     isCollected = false;
     propRewards.clear();
-    const auto propType = static_cast<PropType>(CoreUtils::Utils::Random(
-        static_cast<int>(PropType::Undo), static_cast<int>(PropType::Refresh)));
+    const auto propType = static_cast<PropType>(
+        CoreUtils::Utils::Random(static_cast<int>(PropType::Undo), static_cast<int>(PropType::Refresh)));
     const int coins = CoreUtils::Utils::Random(CoinMin, CoinMax);
     propRewards.emplace_back(PropType::Coin, coins);
     propRewards.emplace_back(propType, 1);

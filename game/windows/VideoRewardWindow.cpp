@@ -24,9 +24,10 @@ void VideoRewardWindow::Fields(engine::FieldVisitor& v) {
 
 void VideoRewardWindow::Start() {
     UIBaseWindow::Start();
-    ButtonExtension::AddListener(*btnClose, [this] { OnClickClose(); });
-    ButtonExtension::AddListener(*btnCancel, [this] { OnClickClose(); });
-    ButtonExtension::AddListener(*btnConfirm, [this] { OnClickConfirm(); });
+    // A template that lacks one of the buttons still shows, without that button.
+    if (btnClose) ButtonExtension::AddListener(*btnClose, [this] { OnClickClose(); });
+    if (btnCancel) ButtonExtension::AddListener(*btnCancel, [this] { OnClickClose(); });
+    if (btnConfirm) ButtonExtension::AddListener(*btnConfirm, [this] { OnClickConfirm(); });
 }
 
 void VideoRewardWindow::Show(std::optional<WindowParameter> parameter, WindowHideAction hideAction,

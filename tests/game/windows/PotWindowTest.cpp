@@ -29,8 +29,16 @@ protected:
         WaitSettled("PotWindow");
     }
     PotWindow& Pot() { return *Window<PotWindow>("PotWindow"); }
-    float Progress() { return Find("PotWindow", "Panel/Pig/PotFill")->GetComponent<engine::Image>()->GetFloat("_Progress"); }
-    float WaveSpeed() { return Find("PotWindow", "Panel/Pig/PotFill")->GetComponent<engine::Image>()->GetFloat("_WaveSpeed"); }
+    float Progress() {
+        return Find("PotWindow", "Panel/Pig/PotFill")
+            ->GetComponent<engine::Image>()
+            ->GetFloat("_Progress");
+    }
+    float WaveSpeed() {
+        return Find("PotWindow", "Panel/Pig/PotFill")
+            ->GetComponent<engine::Image>()
+            ->GetFloat("_WaveSpeed");
+    }
     bool TouchMaskUp() { return Manager().GetNode()->Find("UICanvas/UITouchMask")->ActiveSelf(); }
     // Presses the video button and plays until the fill it starts has ended.
     void WatchOneVideo() {
@@ -41,12 +49,12 @@ protected:
     }
 };
 
-struct PotFill {
+struct PotCoinsCase {
     int potCoins;
     bool canOpen;
 };
 
-class PotOpeningTest : public PotWindowTest, public testing::WithParamInterface<PotFill> {};
+class PotOpeningTest : public PotWindowTest, public testing::WithParamInterface<PotCoinsCase> {};
 
 TEST_P(PotOpeningTest, TheVideoButtonShowsFromAThousandCoinsAndTheNoteBelow) {
     OpenPot(GetParam().potCoins);
@@ -59,8 +67,8 @@ TEST_P(PotOpeningTest, TheVideoButtonShowsFromAThousandCoinsAndTheNoteBelow) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Coins, PotOpeningTest,
-                         testing::Values(PotFill{0, false}, PotFill{999, false}, PotFill{1000, true},
-                                         PotFill{1500, true}),
+                         testing::Values(PotCoinsCase{0, false}, PotCoinsCase{999, false},
+                                         PotCoinsCase{1000, true}, PotCoinsCase{1500, true}),
                          [](const auto& row) { return std::to_string(row.param.potCoins); });
 
 TEST_F(PotWindowTest, ThreeVideosFillThePotByThirdsAndTheThirdPaysItOutOnce) {
@@ -77,7 +85,8 @@ TEST_F(PotWindowTest, ThreeVideosFillThePotByThirdsAndTheThirdPaysItOutOnce) {
         EXPECT_FLOAT_EQ(Progress(), video / 3.0f);
         EXPECT_EQ(WaveSpeed(), 0) << "the liquid rests once the fill ends";
         EXPECT_EQ(TextOf("PotWindow", "Panel/Pig/Badge/TxtVideoCount"), std::to_string(video) + "/3");
-        EXPECT_EQ(TextOf("PotWindow", "Panel/BtnWatchVideo/TxtWatchVideoCount"), " " + std::to_string(video) + " / 3");
+        EXPECT_EQ(TextOf("PotWindow", "Panel/BtnWatchVideo/TxtWatchVideoCount"),
+                  " " + std::to_string(video) + " / 3");
         EXPECT_EQ(PlayerData::CoinCount.Value(), 50);
         EXPECT_EQ(PlayerData::PotCoinCount.Value(), 1200);
     }
@@ -195,12 +204,12 @@ TEST_F(PotWindowTest, APressDuringTheShowAnimationWatchesOneVideoAndOneDuringThe
     EXPECT_FALSE(TouchMaskUp());
 }
 
-struct StoredVideos {
+struct PotStoredVideos {
     int stored;
     int shown;
 };
 
-class PotStoredCountTest : public PotWindowTest, public testing::WithParamInterface<StoredVideos> {};
+class PotStoredCountTest : public PotWindowTest, public testing::WithParamInterface<PotStoredVideos> {};
 
 TEST_P(PotStoredCountTest, ShowsTheStoredCountAndStartsOverFromAnOpeningLeftBehind) {
     OpenPot(1000, GetParam().stored);
@@ -210,11 +219,12 @@ TEST_P(PotStoredCountTest, ShowsTheStoredCountAndStartsOverFromAnOpeningLeftBehi
 }
 
 INSTANTIATE_TEST_SUITE_P(Counts, PotStoredCountTest,
-                         testing::Values(StoredVideos{0, 0}, StoredVideos{2, 2}, StoredVideos{3, 0},
-                                         StoredVideos{-4, 0}),
+                         testing::Values(PotStoredVideos{0, 0}, PotStoredVideos{2, 2}, PotStoredVideos{3, 0},
+                                         PotStoredVideos{-4, 0}),
                          [](const auto& row) {
                              const int stored = row.param.stored;
-                             return (stored < 0 ? "Minus" : "") + std::to_string(stored < 0 ? -stored : stored);
+                             return (stored < 0 ? "Minus" : "") +
+                                    std::to_string(stored < 0 ? -stored : stored);
                          });
 
 TEST_F(PotWindowTest, Screenshots) {

@@ -28,8 +28,9 @@ protected:
     void BootToBoard(GameSetup setup = GameSetup().Level(5)) {
         BootGame(setup);
         // A returning player: no guide covers the board's buttons.
-        for (BoolData* guided : {&GuideData::IsGuidedPlay, &GuideData::IsGuidedPaypel, &GuideData::IsGuidedUndo,
-                                 &GuideData::IsGuidedRemind, &GuideData::IsGuidedRefresh})
+        for (BoolData* guided :
+             {&GuideData::IsGuidedPlay, &GuideData::IsGuidedPaypel, &GuideData::IsGuidedUndo,
+              &GuideData::IsGuidedRemind, &GuideData::IsGuidedRefresh})
             guided->SetValue(true);
         Manager().ShowWindow("GameWindow", WindowParameter(static_cast<std::int32_t>(ShowState::Start)));
         ASSERT_TRUE(RunUntil([this] { return Settled("GameWindow") && Board().MoveBlockCount() == 0; }));
@@ -66,7 +67,9 @@ protected:
         ASSERT_TRUE(RunUntil([&] { return Gone(window); }, 600)) << window << " did not hide";
     }
     // The desktop layer loads the next video a while after the last one.
-    void WaitVideoReady() { ASSERT_TRUE(RunUntil([] { return AdController::IsRewardedAdReady(); }, 600)); }
+    void WaitVideoReady() {
+        ASSERT_TRUE(RunUntil([] { return AdController::IsRewardedAdReady(); }, 600));
+    }
 
     std::string TextOf(const std::string& window, const std::string& path) {
         engine::Node* node = Find(window, path);
@@ -128,10 +131,12 @@ protected:
     }
 
     // Pixels of `a` and `b` that differ inside the rectangle of screen pixels.
-    static int DifferentPixels(const engine::Bitmap& a, const engine::Bitmap& b, int x0, int y0, int x1, int y1) {
+    static int DifferentPixels(const engine::Bitmap& a, const engine::Bitmap& b, int x0, int y0, int x1,
+                               int y1) {
         int count = 0;
         for (int y = y0; y < y1; ++y)
-            for (int x = x0; x < x1; ++x) count += !std::equal(a.Pixel(x, y), a.Pixel(x, y) + 4, b.Pixel(x, y));
+            for (int x = x0; x < x1; ++x)
+                count += !std::equal(a.Pixel(x, y), a.Pixel(x, y) + 4, b.Pixel(x, y));
         return count;
     }
 };

@@ -18,7 +18,7 @@
 namespace {
 
 // The balances a box may pay into.
-struct Balances {
+struct BoxBalances {
     std::int64_t coins = PlayerData::CoinCount.Value();
     int undo = PlayerData::UndoCount.Value();
     int remind = PlayerData::RemindCount.Value();
@@ -52,7 +52,8 @@ protected:
     PropReward Shown() {
         const PropReward reward = Box().GetPropReward();
         engine::Node* icon = Find("TreasureBoxRewardWindow", "Panel/Reward/ImgRewardIcon");
-        const auto sprite = AtlasManager::GetSprite("Atlas/Reward", RewardPayout::SpriteName(reward.propType));
+        const auto sprite =
+            AtlasManager::GetSprite("Atlas/Reward", RewardPayout::SpriteName(reward.propType));
         EXPECT_NE(sprite, nullptr);
         EXPECT_EQ(icon->GetComponent<engine::Image>()->GetSprite(), sprite);
         EXPECT_EQ(icon->SizeDelta().x, float(sprite->width)) << "the picture keeps its own size";
@@ -69,13 +70,14 @@ protected:
     int hideActions = 0;
 };
 
-struct Collecting {
+struct BoxCollecting {
     const char* name;
     const char* button;
     int multiple;
 };
 
-class TreasureBoxCollectTest : public TreasureBoxRewardWindowTest, public testing::WithParamInterface<Collecting> {};
+class TreasureBoxCollectTest : public TreasureBoxRewardWindowTest,
+                               public testing::WithParamInterface<BoxCollecting> {};
 
 TEST_P(TreasureBoxCollectTest, EveryKindOfRewardIsPaidOnceAtItsMultiple) {
     BootToBoard();
@@ -86,13 +88,14 @@ TEST_P(TreasureBoxCollectTest, EveryKindOfRewardIsPaidOnceAtItsMultiple) {
         const PropReward reward = Shown();
         ASSERT_EQ(reward.count, reward.propType == PropType::Coin ? 80 : 1);
         ++seen[reward.propType];
-        const Balances before;
+        const BoxBalances before;
         PressTwice(GetParam().button);
         WaitGone("TreasureBoxRewardWindow");
         Seconds(0.5);
-        const Balances after;
+        const BoxBalances after;
         for (PropType kind : {PropType::Coin, PropType::Undo, PropType::Remind, PropType::Refresh})
-            EXPECT_EQ(after.Of(kind) - before.Of(kind), kind == reward.propType ? reward.count * GetParam().multiple : 0)
+            EXPECT_EQ(after.Of(kind) - before.Of(kind),
+                      kind == reward.propType ? reward.count * GetParam().multiple : 0)
                 << "box " << box << ", kind " << int(kind);
         EXPECT_EQ(hideActions, box + 1) << "the opener's action runs once per box";
     }
@@ -103,26 +106,26 @@ TEST_P(TreasureBoxCollectTest, EveryKindOfRewardIsPaidOnceAtItsMultiple) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Buttons, TreasureBoxCollectTest,
-                         testing::Values(Collecting{"Single", "Panel/BtnSingleCollect", 1},
-                                         Collecting{"Double", "Panel/BtnMultiCollect", 2}),
+                         testing::Values(BoxCollecting{"Single", "Panel/BtnSingleCollect", 1},
+                                         BoxCollecting{"Double", "Panel/BtnMultiCollect", 2}),
                          [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(TreasureBoxRewardWindowTest, AVideoClosedBeforeItsEndDoublesNothingAndTheBoxCanStillBeTaken) {
     BootToBoard(GameSetup().Level(5).Ads(DesktopAndroidLayer::Ads::Real));
     OpenBox();
     const PropReward reward = Shown();
-    const Balances before;
+    const BoxBalances before;
     WaitVideoReady();
     Click("TreasureBoxRewardWindow", "Panel/BtnMultiCollect");
     ASSERT_TRUE(RunUntil([&] { return Overlay() && Overlay()->IsVideoShowing(); }, 60));
     CloseVideo();
     Seconds(1);
     EXPECT_TRUE(Settled("TreasureBoxRewardWindow"));
-    EXPECT_EQ(Balances().Of(reward.propType), before.Of(reward.propType));
+    EXPECT_EQ(BoxBalances().Of(reward.propType), before.Of(reward.propType));
     EXPECT_EQ(hideActions, 0);
     Click("TreasureBoxRewardWindow", "Panel/BtnSingleCollect");
     WaitGone("TreasureBoxRewardWindow");
-    EXPECT_EQ(Balances().Of(reward.propType) - before.Of(reward.propType), reward.count);
+    EXPECT_EQ(BoxBalances().Of(reward.propType) - before.Of(reward.propType), reward.count);
     EXPECT_EQ(hideActions, 1);
 }
 
@@ -130,12 +133,12 @@ TEST_F(TreasureBoxRewardWindowTest, ARewardReportedTwiceDoublesOnce) {
     BootToBoard();
     OpenBox();
     const PropReward reward = Shown();
-    const Balances before;
+    const BoxBalances before;
     Click("TreasureBoxRewardWindow", "Panel/BtnMultiCollect");
     WaitGone("TreasureBoxRewardWindow");
     AdController::OnUserRewarded();
     Seconds(0.5);
-    EXPECT_EQ(Balances().Of(reward.propType) - before.Of(reward.propType), 2 * reward.count);
+    EXPECT_EQ(BoxBalances().Of(reward.propType) - before.Of(reward.propType), 2 * reward.count);
     EXPECT_EQ(hideActions, 1);
 }
 
@@ -143,12 +146,12 @@ TEST_F(TreasureBoxRewardWindowTest, WithNoVideoReadyTheDoubleSaysSoAndPaysNothin
     BootToBoard(GameSetup().Level(5).Ads(DesktopAndroidLayer::Ads::None));
     OpenBox();
     const PropReward reward = Shown();
-    const Balances before;
+    const BoxBalances before;
     Click("TreasureBoxRewardWindow", "Panel/BtnMultiCollect");
     EXPECT_EQ(ShownTips(), std::vector<std::string>{"没有视频广告的提示"});
     Seconds(1);
     EXPECT_TRUE(Settled("TreasureBoxRewardWindow"));
-    EXPECT_EQ(Balances().Of(reward.propType), before.Of(reward.propType));
+    EXPECT_EQ(BoxBalances().Of(reward.propType), before.Of(reward.propType));
 }
 
 TEST_F(TreasureBoxRewardWindowTest, APressDuringTheShowAnimationTakesTheBoxOnceAndClosesIt) {
@@ -157,10 +160,10 @@ TEST_F(TreasureBoxRewardWindowTest, APressDuringTheShowAnimationTakesTheBoxOnceA
     Step();
     ASSERT_FALSE(Settled("TreasureBoxRewardWindow")) << "the press below must come while the window animates";
     const PropReward reward = Box().GetPropReward();
-    const Balances before;
+    const BoxBalances before;
     PressTwice("Panel/BtnSingleCollect");
     WaitGone("TreasureBoxRewardWindow");
-    EXPECT_EQ(Balances().Of(reward.propType) - before.Of(reward.propType), reward.count);
+    EXPECT_EQ(BoxBalances().Of(reward.propType) - before.Of(reward.propType), reward.count);
     EXPECT_EQ(hideActions, 1);
     EXPECT_FALSE(Manager().GetNode()->Find("UICanvas/UITouchMask")->ActiveSelf());
 }
@@ -169,10 +172,10 @@ TEST_F(TreasureBoxRewardWindowTest, ABoxHiddenByOthersPaysNothing) {
     BootToBoard();
     OpenBox();
     const PropReward reward = Shown();
-    const Balances before;
+    const BoxBalances before;
     Manager().HideAllPopupWindows();
     WaitGone("TreasureBoxRewardWindow");
-    EXPECT_EQ(Balances().Of(reward.propType), before.Of(reward.propType));
+    EXPECT_EQ(BoxBalances().Of(reward.propType), before.Of(reward.propType));
     EXPECT_EQ(hideActions, 0);
 }
 
@@ -187,7 +190,8 @@ TEST_F(TreasureBoxRewardWindowTest, Screenshots) {
     ASSERT_EQ(english.Width(), chinese.Width());
     const int w = english.Width(), h = english.Height();
     EXPECT_GT(DifferentPixels(english, chinese, w / 4, h / 6, 3 * w / 4, h / 4), 200) << "the title";
-    EXPECT_GT(DifferentPixels(english, chinese, w / 4, 2 * h / 3, 3 * w / 4, 4 * h / 5), 500) << "the buttons";
+    EXPECT_GT(DifferentPixels(english, chinese, w / 4, 2 * h / 3, 3 * w / 4, 4 * h / 5), 500)
+        << "the buttons";
 }
 
 }  // namespace

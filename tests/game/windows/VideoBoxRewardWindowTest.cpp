@@ -27,11 +27,13 @@ protected:
     void ExpectSlotShows(int slot, const PropReward& reward) {
         const std::string base = "Panel/Slot" + std::to_string(slot + 1) + "/";
         engine::Node* icon = Find("VideoBoxRewardWindow", base + "ImgRewardIcon");
-        const auto sprite = AtlasManager::GetSprite("Atlas/Reward", RewardPayout::SpriteName(reward.propType));
+        const auto sprite =
+            AtlasManager::GetSprite("Atlas/Reward", RewardPayout::SpriteName(reward.propType));
         ASSERT_NE(sprite, nullptr);
         EXPECT_EQ(icon->GetComponent<engine::Image>()->GetSprite(), sprite) << "slot " << slot;
         EXPECT_EQ(icon->SizeDelta().y, float(sprite->height));
-        EXPECT_EQ(TextOf("VideoBoxRewardWindow", base + "Count/TxtRewardCount"), std::to_string(reward.count));
+        EXPECT_EQ(TextOf("VideoBoxRewardWindow", base + "Count/TxtRewardCount"),
+                  std::to_string(reward.count));
     }
 };
 
@@ -98,8 +100,9 @@ TEST_F(VideoBoxRewardWindowTest, ARewardHiddenByOthersPaysNothing) {
     Manager().HideAllPopupWindows();
     WaitGone("VideoBoxRewardWindow");
     EXPECT_EQ(PlayerData::CoinCount.Value(), coins);
-    EXPECT_EQ(PlayerData::UndoCount.Value() + PlayerData::RemindCount.Value() + PlayerData::RefreshCount.Value(),
-              undo + remind + refresh);
+    EXPECT_EQ(
+        PlayerData::UndoCount.Value() + PlayerData::RemindCount.Value() + PlayerData::RefreshCount.Value(),
+        undo + remind + refresh);
 }
 
 TEST_F(VideoBoxRewardWindowTest, Screenshots) {

@@ -43,11 +43,12 @@ TEST_F(VideoRewardWindowTest, AWatchedVideoRestartsTheBoxTimerAndOpensTheReward)
     EXPECT_FALSE(ActiveInHierarchy("GameWindow", "Top/BtnBox/VideoBadge"));
 }
 
-struct WayOut {
+struct OfferWayOut {
     const char* button;
 };
 
-class VideoRewardWayOutTest : public VideoRewardWindowTest, public testing::WithParamInterface<WayOut> {};
+class VideoRewardWayOutTest : public VideoRewardWindowTest,
+                              public testing::WithParamInterface<OfferWayOut> {};
 
 TEST_P(VideoRewardWayOutTest, ClosesWithoutTheBoardsActionAndPaysNothing) {
     OpenOffer();
@@ -61,7 +62,7 @@ TEST_P(VideoRewardWayOutTest, ClosesWithoutTheBoardsActionAndPaysNothing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Buttons, VideoRewardWayOutTest,
-                         testing::Values(WayOut{"Panel/BtnClose"}, WayOut{"Panel/BtnCancel"}),
+                         testing::Values(OfferWayOut{"Panel/BtnClose"}, OfferWayOut{"Panel/BtnCancel"}),
                          [](const auto& row) { return std::string(row.param.button).substr(9); });
 
 TEST_F(VideoRewardWindowTest, AVideoClosedBeforeItsEndPaysNothingAndTheOfferStays) {

@@ -64,6 +64,7 @@ inline std::vector<Vector2Int> Row(int count, int x0 = -8, int y = 0) {
 class BoardFixture : public testing::Test {
 protected:
     void SetUp() override {
+        RegisterRecordingWindows();
         StoredData::SetStore(&store);
         ShownWindows().clear();
         GuideData::IsGuidingPlay = GuideData::IsGuidingPaypel = GuideData::IsGuidingUndo = false;

@@ -36,6 +36,9 @@ public:
     }
 };
 
+// Makes each of the names below a recording window, in place of the game's window of that name.
+void RegisterRecordingWindows();
+
 // The names the board opens, each registered as its own type.
 inline const std::vector<std::string>& RecordedWindowNames() {
     static const std::vector<std::string> names = {"SuccessWindow", "FailedWindow", "ShopWindow",

@@ -3,6 +3,8 @@
 #include <zip.h>
 
 #include <cstring>
+#include <future>
+#include <map>
 #include <string_view>
 #include <utility>
 
@@ -98,12 +100,21 @@ engine::Result<std::shared_ptr<AssetBundle>> AssetBundle::Build(std::string name
 
     std::shared_ptr<AssetBundle> bundle(new AssetBundle(std::move(name)));
     BundleEntries& all = entries.Value();
+    // The atlas pages are most of a bundle's cost to read: each is decoded on a thread of its own.
+    std::map<std::string, std::future<engine::Result<std::shared_ptr<const engine::Bitmap>>>> pages;
+    for (const auto& [entryName, bytes] : all) {
+        if (!entryName.ends_with(".json")) continue;
+        auto page = all.find(Stem(entryName, ".json") + ".png");
+        if (page == all.end()) continue;
+        pages.emplace(page->first, std::async(std::launch::async, [&png = page->second, &entry = page->first] {
+                          return DecodePage(png, entry);
+                      }));
+    }
     for (auto& [entryName, bytes] : all) {
         if (entryName.ends_with(".json")) {
             const std::string stem = Stem(entryName, ".json");
             if (auto page = all.find(stem + ".png"); page != all.end()) {
-                engine::Result<std::shared_ptr<const engine::Bitmap>> bitmap =
-                    DecodePage(page->second, page->first);
+                engine::Result<std::shared_ptr<const engine::Bitmap>> bitmap = pages.at(page->first).get();
                 if (!bitmap) return engine::Error{where + page->first + ": " + bitmap.ErrorMessage()};
                 const std::string_view frames(reinterpret_cast<const char*>(bytes.data()), bytes.size());
                 auto atlas = engine::SpriteAtlas::FromBitmap(std::move(bitmap).Value(), frames, stem);

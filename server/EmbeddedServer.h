@@ -2,6 +2,7 @@
 // The game server inside the game's own process: loopback only, on a free port, with its database in the
 // player's data folder and the economy that ships with the server, so the game plays with no network.
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -28,10 +29,22 @@ public:
     // "http://127.0.0.1:PORT", the base address of both the game server and the time server.
     const std::string& BaseUrl() const { return baseUrl; }
 
+    // What the database holds for an account now, strength regenerated up to the server's clock: for a
+    // bot that compares the device's figures with the server's.
+    struct AccountFigures {
+        std::int32_t Strength = 0;
+        std::int32_t Usd = 0;
+        std::int32_t Level = 0;
+        std::int32_t Withdrawals = 0;
+    };
+    engine::Result<AccountFigures> Figures(std::int64_t accountId) const;
+
 private:
     EmbeddedServer() = default;
 
     std::unique_ptr<ServerClock> clock;
+    std::int32_t strengthCap = 0;
+    std::int64_t strengthPeriod = 1;
     std::unique_ptr<GameStore> store;
     std::unique_ptr<GameService> service;
     std::unique_ptr<GameServer> server;

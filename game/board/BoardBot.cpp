@@ -123,6 +123,12 @@ bool BoardBot::UndoHelps(const View& afterUndo) {
 BoardBot::BoardBot(UIManager& manager_, int first, int last_, std::ostream& out_)
     : manager(manager_), level(first), last(last_), out(out_) {}
 
+std::unique_ptr<BoardBot> BoardBot::ForShownBoard(UIManager& manager, int level, std::ostream& out) {
+    auto bot = std::make_unique<BoardBot>(manager, level, level, out);
+    bot->opensBoard = false;
+    return bot;
+}
+
 void BoardBot::Frame() {
     if (finished) return;
     switch (step) {
@@ -149,8 +155,10 @@ void BoardBot::OpenLevel() {
         Report(Outcome::Error, "there is no board window");
         return;
     }
-    PlayerData::CurLevelId.SetValue(level);
-    manager.ShowWindow("GameWindow", WindowParameter(static_cast<std::int32_t>(ShowState::Start)));
+    if (opensBoard) {
+        PlayerData::CurLevelId.SetValue(level);
+        manager.ShowWindow("GameWindow", WindowParameter(static_cast<std::int32_t>(ShowState::Start)));
+    }
     tally = {};
     tally.startTime = engine::Time::GameTime();
     undoBefore = PlayerData::UndoCount.Value();
@@ -250,7 +258,8 @@ void BoardBot::Report(Outcome outcome, const std::string& detail) {
             << tally.remind << ", refresh " << tally.refresh << "), " << seconds << " s";
     }
     out << std::endl;
-    if (outcome != Outcome::Won) failed = true;
+    lastOutcome = outcome;
+    if (outcome == Outcome::Error || (opensBoard && outcome != Outcome::Won)) failed = true;
     // Without a board window there is nothing left to play.
     if (!board || level >= last) {
         finished = true;

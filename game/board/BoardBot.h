@@ -4,6 +4,7 @@
 // game time. The move choice is a pure function of the bar and the free tiles, so it can be tested alone.
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -68,15 +69,16 @@ public:
     // Plays the levels `first` to `last` in turn on the board window of `manager`, starting each with a new
     // board, and writes its lines to `out`.
     BoardBot(UIManager& manager, int first, int last, std::ostream& out);
+    // Plays on the board that a window of the game has opened on `level`, until it is won or lost, and
+    // writes that one line; a loss is then an outcome for the caller, not a failure of the bot.
+    static std::unique_ptr<BoardBot> ForShownBoard(UIManager& manager, int level, std::ostream& out);
 
     // Called once per frame before the frame's update, which then delivers the pointer events it added.
     void Frame();
     bool Finished() const { return finished; }
     // Non-zero when a level was lost or could not be played.
     int ExitCode() const { return failed ? 1 : 0; }
-
-private:
-    enum class Step { Open, Wait, Play, Release };
+    std::optional<Outcome> LastOutcome() const { return lastOutcome; }
 
     struct Tally {
         int taps = 0;
@@ -85,6 +87,10 @@ private:
         int refresh = 0;
         double startTime = 0;
     };
+    const Tally& Counts() const { return tally; }
+
+private:
+    enum class Step { Open, Wait, Play, Release };
 
     void OpenLevel();
     void Play();
@@ -107,6 +113,8 @@ private:
     int last;
     std::ostream& out;
     Step step = Step::Open;
+    bool opensBoard = true;
+    std::optional<Outcome> lastOutcome;
     bool finished = false;
     bool failed = false;
     Tally tally;

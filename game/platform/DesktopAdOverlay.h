@@ -24,6 +24,8 @@ public:
     void ShowVideo(VideoKind kind, double seconds, std::function<void()> onWatched,
                    std::function<void(bool watched)> onClosed);
     bool IsVideoShowing() const;
+    // The video showing has run to its end; closing it now pays.
+    bool Watched() const { return watched; }
     void ShowBanner();
     // `rect` in screen pixels, as the game sends it.
     void ShowNativeAd(const NativeAdDisplayConfig& rect);

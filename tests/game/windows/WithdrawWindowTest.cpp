@@ -206,7 +206,9 @@ TEST_F(WithdrawWindowTest, AFailedRequestKeepsTheFormAndItsRetryRunsTheFormAgain
     Fill(std::string(kForm1) + "AccountInput1", "acct-42");
     Fill(std::string(kForm1) + "EmailInput1", "me@example.jp");
     Click("WithdrawWindow", std::string(kForm1) + "BtnOk1");
-    ASSERT_TRUE(RunUntil([] { return NetManager::Instance().WaitsForRetry(); }));
+    ASSERT_TRUE(RunUntil([this] { return IsShown("NetErrorWindow"); }));
+    Seconds(0.5);
+    EXPECT_TRUE(NetManager::Instance().WaitsForRetry());
     EXPECT_EQ(AnsweredWithdrawals(log), 1);
     EXPECT_TRUE(IsShown("WithdrawWindow"));
     EXPECT_FALSE(IsShown("RedeemSuccessWindow"));
@@ -214,8 +216,9 @@ TEST_F(WithdrawWindowTest, AFailedRequestKeepsTheFormAndItsRetryRunsTheFormAgain
 
     // The player spoils the e-mail before pressing retry: the retry checks it again and sends nothing.
     Input(std::string(kForm1) + "EmailInput1")->SetText("me@example");
-    NetManager::Instance().Retry();
+    Click("NetErrorWindow", "Panel/BtnRetry");
     Seconds(0.5);
+    EXPECT_FALSE(IsShown("NetErrorWindow"));
     EXPECT_EQ(Tips(), std::vector<std::string>{LanguageData::GetLocalization("邮箱格式错误")});
     EXPECT_EQ(AnsweredWithdrawals(log), 1);
 

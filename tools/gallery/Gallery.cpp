@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <map>
+#include <sstream>
 #include <thread>
 
 #include "engine/app/AppOptions.h"
@@ -12,6 +13,8 @@
 #include "engine/scene/Node.h"
 #include "game/app/GameBoot.h"
 #include "game/app/GameEntry.h"
+#include "game/board/BoardBot.h"
+#include "game/data/PlayerData.h"
 #include "game/data/UserInfo.h"
 #include "game/localization/LanguageData.h"
 #include "game/platform/AnalysisController.h"
@@ -26,6 +29,8 @@ namespace {
 
 // Frames after a show ends for the server's answers (a balance, an offer) to reach the window's texts.
 constexpr int SettleFrames = 6;
+// A level of the first few is won in well under a minute of game time.
+constexpr int LevelFrameLimit = 60 * 120;
 // The UI root's full-screen mask that takes every touch while windows animate.
 constexpr const char* TouchMaskPath = "UICanvas/UITouchMask";
 
@@ -41,6 +46,7 @@ bool IsGameWindow(const std::string& name) {
 Gallery::Gallery(Options options_) : options(std::move(options_)) {}
 
 Gallery::~Gallery() {
+    bot.reset();
     if (boot) {
         boot->App().Loop().RequestQuit();
         boot->App().Step();
@@ -107,6 +113,10 @@ engine::Result<std::vector<Gallery::Shot>> Gallery::Run() {
     game.ads = DesktopAndroidLayer::Ads::Instant;
     boot = std::make_unique<GameBoot>(*appOptions, std::move(game));
     if (engine::Result<void> started = boot->Start(); !started) return engine::Error{started.ErrorMessage()};
+    // The bot's taps go in within the frame, after its input has been reset.
+    boot->App().Loop().AddFrameService([this] {
+        if (bot) bot->Frame();
+    });
     // The UI root wakes in the first frame; asked for earlier, the manager would be made anew, empty.
     boot->App().Step();
 
@@ -135,7 +145,15 @@ engine::Result<std::vector<Gallery::Shot>> Gallery::Run() {
             continue;
         }
         if (scene.prepare) scene.prepare(options.dataDir);
-        Manager().ShowWindow(name, scene.parameter, nullptr, "show");
+        if (scene.playLevel) {
+            if (std::string played = PlayLevel(); !played.empty()) {
+                failed.faults.push_back(played);
+                shots.push_back(std::move(failed));
+                continue;
+            }
+        } else {
+            Manager().ShowWindow(name, scene.parameter, nullptr, "show");
+        }
         shots.push_back(Capture(name));
         // A screen of its own stays: the popups after it open over it.
         if (scene.under.empty()) continue;
@@ -143,6 +161,18 @@ engine::Result<std::vector<Gallery::Shot>> Gallery::Run() {
     }
     ClosePopups();
     return shots;
+}
+
+std::string Gallery::PlayLevel() {
+    std::ostringstream played;
+    const int level = PlayerData::CurLevelId.Value();
+    bot = std::make_unique<BoardBot>(Manager(), level, level, played);
+    const bool finished = RunUntil([this] { return bot->Finished(); }, LevelFrameLimit);
+    const int exitCode = bot->ExitCode();
+    bot.reset();
+    if (!finished) return "the level was not over within " + std::to_string(LevelFrameLimit) + " frames";
+    if (exitCode != 0) return "the level was not won: " + played.str();
+    return {};
 }
 
 bool Gallery::InputBlocked() {
@@ -191,6 +221,11 @@ Gallery::Shot Gallery::Capture(const std::string& name) {
         return shot;
     }
     shot.frame = std::move(pixels).Value();
+    // Whatever opened since lies over it, and the frame shows that rather than the window.
+    const std::vector<UIIBaseWindow*>& shown = Manager().ShowWindows();
+    const auto self = std::find(shown.begin(), shown.end(), static_cast<UIIBaseWindow*>(window));
+    for (auto later = self == shown.end() ? shown.end() : self + 1; later != shown.end(); ++later)
+        shot.faults.push_back((*later)->WindowName() + " opened over it");
     if (window->DisplayState() != DisplayState::Show)
         shot.faults.push_back("it did not stay shown until the frame was drawn");
     else

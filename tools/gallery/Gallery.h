@@ -17,6 +17,7 @@
 namespace engine {
 class AppOptions;
 }
+class BoardBot;
 class GameBoot;
 class UIBaseWindow;
 class UIManager;
@@ -64,6 +65,8 @@ private:
     // Waits for the window's show to end, captures and inspects the frame.
     Shot Capture(const std::string& name);
     void Inspect(Shot& shot, UIBaseWindow& window);
+    // Plays the current level through the board until it is over; why it was not won, or empty.
+    std::string PlayLevel();
     // The touch mask is up: a player could press nothing.
     bool InputBlocked();
     // Closes every popup and waits until none is left; false when one stays.
@@ -74,4 +77,6 @@ private:
     Options options;
     std::unique_ptr<engine::AppOptions> appOptions;
     std::unique_ptr<GameBoot> boot;
+    // Plays a level while there is one to play.
+    std::unique_ptr<BoardBot> bot;
 };

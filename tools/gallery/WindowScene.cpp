@@ -48,26 +48,27 @@ void FillPot(const std::filesystem::path&) {
 WindowScene WindowScene::For(const std::string& windowName) {
     using Parameter = std::optional<WindowParameter>;
     static const std::map<std::string, std::function<WindowScene()>> scenes = {
-        {Loading, [] { return WindowScene{"", std::nullopt, nullptr, 0}; }},
-        {Home, [] { return WindowScene{"", std::nullopt, nullptr, 1}; }},
-        {"SettingWindow", [] { return WindowScene{Home, std::nullopt, nullptr, 2}; }},
+        {Loading, [] { return WindowScene{"", std::nullopt, false, nullptr, 0}; }},
+        {Home, [] { return WindowScene{"", std::nullopt, false, nullptr, 1}; }},
+        {"SettingWindow", [] { return WindowScene{Home, std::nullopt, false, nullptr, 2}; }},
         {Board,
          [] {
              return WindowScene{"", Parameter(WindowParameter(static_cast<std::int32_t>(ShowState::Start))),
-                                nullptr, 3};
+                                false, nullptr, 4};
          }},
         {"PropWindow",
          [] {
-             return WindowScene{Board, Parameter(WindowParameter(PropReward(PropType::Strength, 2))), nullptr, 4};
+             return WindowScene{Board, Parameter(WindowParameter(PropReward(PropType::Strength, 2))), false, nullptr,
+                                5};
          }},
-        {"ShopWindow", [] { return WindowScene{Board, Parameter(WindowParameter(PropType::Undo)), nullptr, 4}; }},
-        {"SuccessWindow",
-         [] { return WindowScene{Board, Parameter(WindowParameter(std::int32_t(3))), nullptr, 4}; }},
-        {"PotWindow", [] { return WindowScene{Board, std::nullopt, FillPot, 4}; }},
+        {"ShopWindow",
+         [] { return WindowScene{Board, Parameter(WindowParameter(PropType::Undo)), false, nullptr, 5}; }},
+        {"SuccessWindow", [] { return WindowScene{"", std::nullopt, true, nullptr, 3}; }},
+        {"PotWindow", [] { return WindowScene{Board, std::nullopt, false, FillPot, 5}; }},
         {"WalletWindow",
-         [] { return WindowScene{Board, Parameter(WindowParameter(std::int32_t(0))), GiveCash, 4}; }},
-        {"WithdrawWindow", [] { return WindowScene{Board, std::nullopt, GiveCash, 4}; }},
+         [] { return WindowScene{Board, Parameter(WindowParameter(std::int32_t(0))), false, GiveCash, 5}; }},
+        {"WithdrawWindow", [] { return WindowScene{Board, std::nullopt, false, GiveCash, 5}; }},
     };
     if (auto found = scenes.find(windowName); found != scenes.end()) return found->second();
-    return WindowScene{Board, std::nullopt, nullptr, 4};
+    return WindowScene{Board, std::nullopt, false, nullptr, 5};
 }

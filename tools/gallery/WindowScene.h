@@ -18,10 +18,13 @@ struct WindowScene {
     // Empty for a window that is a screen of its own.
     std::string under;
     std::optional<WindowParameter> parameter;
+    // The window is one the game opens itself at the end of a level the gallery plays through the board, as
+    // a player would (the server pays a won level only once it has been played).
+    bool playLevel = false;
     // Given the game's data folder, where the embedded server keeps its database.
     std::function<void(const std::filesystem::path& dataDir)> prepare;
-    // Earlier scenes are shown first: the loading screen, the home screen and what opens over it, the board
-    // and what opens over the board.
+    // Earlier scenes are shown first: the loading screen, the home screen and what opens over it, the first
+    // level played and won, the board of the next one and what opens over the board.
     int order = 0;
 
     // A window this table does not know is shown over the board without a parameter.

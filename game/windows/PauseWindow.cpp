@@ -9,6 +9,7 @@
 #include "game/platform/AnalysisController.h"
 #include "game/ui/ButtonExtension.h"
 #include "game/ui/UIManager.h"
+#include "game/windows/FlyStengthIcon.h"
 
 ENGINE_COMPONENT(PauseWindow);
 
@@ -69,6 +70,11 @@ void PauseWindow::OnSoundValueChanged(bool isOn) {
 void PauseWindow::OnMusicValueChanged(bool isOn) {
     SoundController::Instance().PlaySound(SoundType::Click);
     SoundController::Instance().SetIsMusicOn(isOn);
+}
+
+void PauseWindow::HideComplete() {
+    UIBaseWindow::HideComplete();
+    if (FlyStengthIcon* icon = FlyStengthIcon::Instance.Get()) icon->ResetPos();
 }
 
 void PauseWindow::Hide(const std::string& hideTrigger, bool invokeHideAction) {

@@ -19,6 +19,8 @@ public:
     // The back key's hide included.
     void Hide(const std::string& hideTrigger, bool invokeHideAction) override;
     using UIBaseWindow::Hide;
+    // Also puts the strength icon back in its bar, where a result screen may have flown it.
+    void HideComplete() override;
 
     void OnClickResume();
     void OnClickReload();

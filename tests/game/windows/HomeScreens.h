@@ -87,8 +87,9 @@ protected:
     // From the home screen to the board at rest, as a player who has seen the guides (a guide holds the
     // board's buttons), then its pause window at rest.
     void PlayFromHome() {
-        for (BoolData* guided : {&GuideData::IsGuidedPlay, &GuideData::IsGuidedPaypel, &GuideData::IsGuidedUndo,
-                                 &GuideData::IsGuidedRemind, &GuideData::IsGuidedRefresh})
+        for (BoolData* guided :
+             {&GuideData::IsGuidedPlay, &GuideData::IsGuidedPaypel, &GuideData::IsGuidedUndo,
+              &GuideData::IsGuidedRemind, &GuideData::IsGuidedRefresh})
             guided->SetValue(true);
         Click("MainWindow", "Content/BtnStart");
         WaitAtRest("GameWindow");

@@ -25,12 +25,12 @@ protected:
     bool BoardStarted() { return AtRest("GameWindow") && StateOf("MainWindow") == ::DisplayState::Hide; }
 };
 
-struct LevelLabelCase {
+struct HomeLevelLabel {
     const char* locale;
     const char* label;
 };
 
-class MainWindowLevelLabelTest : public MainWindowTest, public testing::WithParamInterface<LevelLabelCase> {};
+class MainWindowLevelLabelTest : public MainWindowTest, public testing::WithParamInterface<HomeLevelLabel> {};
 
 TEST_P(MainWindowLevelLabelTest, TheStoredLevelStandsBehindTheLocalizedLabelAndIsReadAgainOnEveryShowing) {
     BootHome(Organic().Locale(GetParam().locale).Level(12));
@@ -44,8 +44,8 @@ TEST_P(MainWindowLevelLabelTest, TheStoredLevelStandsBehindTheLocalizedLabelAndI
 }
 
 INSTANTIATE_TEST_SUITE_P(Locales, MainWindowLevelLabelTest,
-                         testing::Values(LevelLabelCase{"en_US", "Level "}, LevelLabelCase{"zh_CN", "关卡 "},
-                                         LevelLabelCase{"ru_RU", "Уровень "}));
+                         testing::Values(HomeLevelLabel{"en_US", "Level "}, HomeLevelLabel{"zh_CN", "关卡 "},
+                                         HomeLevelLabel{"ru_RU", "Уровень "}));
 
 TEST_F(MainWindowTest, AnOrganicPlayerStartsTheLevelWithoutAskingTheServer) {
     BootHome(Organic().Level(3));
@@ -162,12 +162,12 @@ TEST_F(MainWindowTest, TheShopButtonOpensTheShopOverTheHomeScreen) {
     EXPECT_TRUE(IsShown("MainWindow"));
 }
 
-
 class MainWindowScreenshotTest : public MainWindowTest, public testing::WithParamInterface<LocaleShot> {};
 
 TEST_P(MainWindowScreenshotTest, TheTitleAndTheLevelLabelAreDrawnOnTheScreen) {
     BootHome(Organic().Locale(GetParam().locale).Level(7));
-    ExpectLabelDrawn("MainWindow", "Content/LevelPlate/TxtCurLevel", "Content/LevelPlate", GetParam().file, 500);
+    ExpectLabelDrawn("MainWindow", "Content/LevelPlate/TxtCurLevel", "Content/LevelPlate", GetParam().file,
+                     500);
     ExpectLabelDrawn("MainWindow", "Content/Title", "Content", std::string("title-") + GetParam().file, 2000);
 }
 

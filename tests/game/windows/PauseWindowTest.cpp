@@ -60,7 +60,8 @@ TEST_F(PauseWindowTest, RestartPaysStrengthAgainOnTheServerAndDealsANewBoard) {
     const int before = UserInfo::Strength;
     Board().SetStarTime(100);
     Click("PauseWindow", "Panel/BtnReload");
-    ASSERT_TRUE(RunUntil([&] { return StateOf("PauseWindow") == ::DisplayState::Hide && AtRest("GameWindow"); }));
+    ASSERT_TRUE(
+        RunUntil([&] { return StateOf("PauseWindow") == ::DisplayState::Hide && AtRest("GameWindow"); }));
     EXPECT_EQ(gate->Count(CostStrengthPath), 2);
     EXPECT_EQ(UserInfo::Strength, before - 1);
     EXPECT_EQ(EventCount("pause_restart"), 1);
@@ -144,7 +145,7 @@ TEST_F(PauseWindowTest, ASecondPressWhileThePauseLeavesIsNotTaken) {
     EXPECT_TRUE(IsShown("GameWindow"));
 }
 
-struct WayOut {
+struct PauseWayOut {
     const char* name;
     // Empty for the back key.
     const char* button;
@@ -152,7 +153,7 @@ struct WayOut {
     int interstitials;
 };
 
-class PauseWayOutTest : public PauseWindowTest, public testing::WithParamInterface<WayOut> {};
+class PauseWayOutTest : public PauseWindowTest, public testing::WithParamInterface<PauseWayOut> {};
 
 TEST_P(PauseWayOutTest, LeavingThePauseMayShowAnInterstitialFromTheFifthLevelOn) {
     PauseLevel(Organic().Level(GetParam().level));
@@ -165,12 +166,14 @@ TEST_P(PauseWayOutTest, LeavingThePauseMayShowAnInterstitialFromTheFifthLevelOn)
     EXPECT_EQ(InterstitialsAsked() - before, GetParam().interstitials);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Ways, PauseWayOutTest,
-    testing::Values(WayOut{"Close", "Panel/BtnClose", 5, 1}, WayOut{"Resume", "Panel/BtnResume", 5, 1},
-                    WayOut{"Restart", "Panel/BtnReload", 5, 1}, WayOut{"Home", "Panel/BtnMain", 5, 1},
-                    WayOut{"BackKey", "", 5, 1}, WayOut{"ResumeBeforeLevelFive", "Panel/BtnResume", 4, 0}),
-    [](const auto& way) { return std::string(way.param.name); });
+INSTANTIATE_TEST_SUITE_P(Ways, PauseWayOutTest,
+                         testing::Values(PauseWayOut{"Close", "Panel/BtnClose", 5, 1},
+                                         PauseWayOut{"Resume", "Panel/BtnResume", 5, 1},
+                                         PauseWayOut{"Restart", "Panel/BtnReload", 5, 1},
+                                         PauseWayOut{"Home", "Panel/BtnMain", 5, 1},
+                                         PauseWayOut{"BackKey", "", 5, 1},
+                                         PauseWayOut{"ResumeBeforeLevelFive", "Panel/BtnResume", 4, 0}),
+                         [](const auto& way) { return std::string(way.param.name); });
 
 TEST_F(PauseWindowTest, TheMusicSwitchStopsTheMusicAndSwitchedOnAgainPlaysIt) {
     PauseLevel(Organic());
@@ -211,7 +214,6 @@ TEST_F(PauseWindowTest, AStoredSettingShowsOnTheSwitchesTheFirstTimeThePauseOpen
     EXPECT_FALSE(SoundController::Instance().IsSoundOn());
     EXPECT_FALSE(Music().IsPlaying());
 }
-
 
 class PauseWindowScreenshotTest : public PauseWindowTest, public testing::WithParamInterface<LocaleShot> {};
 

@@ -26,7 +26,8 @@ protected:
     static std::string StarPath(int n) { return "Panel/Stars/Star" + std::to_string(n); }
     std::vector<bool> FilledStars() {
         std::vector<bool> filled;
-        for (int n = 1; n <= 5; ++n) filled.push_back(Find("RateUsWindow", StarPath(n) + "/On")->ActiveSelf());
+        for (int n = 1; n <= 5; ++n)
+            filled.push_back(Find("RateUsWindow", StarPath(n) + "/On")->ActiveSelf());
         return filled;
     }
     bool SubmitPressable() {
@@ -60,12 +61,12 @@ TEST_F(RateUsWindowTest, SubmitCannotBePressedBeforeAStarIsChosen) {
     EXPECT_TRUE(OpenedUrls().empty());
 }
 
-struct Rating {
+struct StarRating {
     int stars;
     bool opensStore;
 };
 
-class RateUsRatingTest : public RateUsWindowTest, public testing::WithParamInterface<Rating> {};
+class RateUsRatingTest : public RateUsWindowTest, public testing::WithParamInterface<StarRating> {};
 
 TEST_P(RateUsRatingTest, OnlyAFullRatingOpensTheStorePageAndEveryRatingClosesTheWindow) {
     OpenRating();
@@ -85,7 +86,7 @@ TEST_P(RateUsRatingTest, OnlyAFullRatingOpensTheStorePageAndEveryRatingClosesThe
 }
 
 INSTANTIATE_TEST_SUITE_P(Stars, RateUsRatingTest,
-                         testing::Values(Rating{1, false}, Rating{4, false}, Rating{5, true}));
+                         testing::Values(StarRating{1, false}, StarRating{4, false}, StarRating{5, true}));
 
 TEST_F(RateUsWindowTest, AChangedMindKeepsTheLastChoiceOfStars) {
     OpenRating();
@@ -115,7 +116,6 @@ TEST_F(RateUsWindowTest, ClosingSendsNoRating) {
     WaitHidden("RateUsWindow");
     EXPECT_TRUE(OpenedUrls().empty());
 }
-
 
 class RateUsWindowScreenshotTest : public RateUsWindowTest, public testing::WithParamInterface<LocaleShot> {};
 

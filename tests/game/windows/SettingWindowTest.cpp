@@ -66,14 +66,14 @@ TEST_F(SettingWindowTest, TheSoundSwitchIsStoredAndSilencesTheButtons) {
     EXPECT_TRUE(Music().IsPlaying());
 }
 
-struct CloseCase {
+struct SettingCloseCase {
     const char* name;
     int level;
     bool backKey;
     int interstitials;
 };
 
-class SettingCloseTest : public SettingWindowTest, public testing::WithParamInterface<CloseCase> {};
+class SettingCloseTest : public SettingWindowTest, public testing::WithParamInterface<SettingCloseCase> {};
 
 TEST_P(SettingCloseTest, OnlyTheCloseButtonFromTheFifthLevelOnMayShowAnInterstitial) {
     OpenSettings(Organic().Level(GetParam().level));
@@ -88,8 +88,9 @@ TEST_P(SettingCloseTest, OnlyTheCloseButtonFromTheFifthLevelOnMayShowAnInterstit
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, SettingCloseTest,
-                         testing::Values(CloseCase{"LevelFive", 5, false, 1}, CloseCase{"LevelFour", 4, false, 0},
-                                         CloseCase{"BackKeyAtLevelFive", 5, true, 0}),
+                         testing::Values(SettingCloseCase{"LevelFive", 5, false, 1},
+                                         SettingCloseCase{"LevelFour", 4, false, 0},
+                                         SettingCloseCase{"BackKeyAtLevelFive", 5, true, 0}),
                          [](const auto& close) { return std::string(close.param.name); });
 
 TEST_F(SettingWindowTest, ASecondCloseWhileTheWindowLeavesAsksForOneInterstitial) {
@@ -101,7 +102,6 @@ TEST_F(SettingWindowTest, ASecondCloseWhileTheWindowLeavesAsksForOneInterstitial
     WaitHidden("SettingWindow");
     EXPECT_EQ(InterstitialsAsked() - before, 1);
 }
-
 
 class SettingWindowScreenshotTest : public SettingWindowTest,
                                     public testing::WithParamInterface<LocaleShot> {};

@@ -88,7 +88,6 @@ protected:
     void Start(const GameSetup& setup = GameSetup()) {
         // What one boot left in the process's statics must not carry into the next.
         AnalysisController::Received = false;
-        UserInfo::SetTs(0);
         GameEntry::BuildInfo = {};
         loadingSeen = false;
         options = std::make_unique<engine::AppOptions>("game fixture");
@@ -107,6 +106,9 @@ protected:
         boot = std::make_unique<GameBoot>(*options, std::move(game));
         engine::Result<void> started = boot->Start();
         ASSERT_TRUE(started) << started.ErrorMessage();
+        // Only now: the time it notes is read from the clock of this game's loop, the last one's having gone
+        // with it; the loading window asks for the server time in the frames to come.
+        UserInfo::SetTs(0);
         boot->App().Loop().AddFrameService([this] {
             auto feed = std::move(pending);
             pending.clear();

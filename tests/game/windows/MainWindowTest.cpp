@@ -147,6 +147,18 @@ TEST_F(MainWindowTest, ButtonsPressedWhileTheHomeScreenLeavesDoNothing) {
     EXPECT_EQ(EventCount("Home_setting"), 0);
 }
 
+TEST_F(MainWindowTest, TheCounterBarShowsTheAccountsStrengthAndItsPlusOffersMore) {
+    BootHome();
+    Step();
+    EXPECT_EQ(Find("MainWindow", "Content/CashAndStrength/Strength/TxtStrengthCount")
+                  ->GetComponent<engine::Text>()
+                  ->GetText(),
+              std::to_string(UserInfo::Strength));
+    Click("MainWindow", "Content/CashAndStrength/Strength/BtnAddStrength");
+    ASSERT_TRUE(RunUntil([&] { return IsShown("PropWindow"); }));
+    EXPECT_EQ(gate->Count(CostStrengthPath), 0);
+}
+
 TEST_F(MainWindowTest, TheSettingsButtonIsCountedAndOpensTheSettings) {
     BootHome(Organic());
     Click("MainWindow", "Content/SettingHolder/BtnSetting");

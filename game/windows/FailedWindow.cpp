@@ -33,8 +33,8 @@ void FailedWindow::Fields(engine::FieldVisitor& v) {
 
 void FailedWindow::Start() {
     UIBaseWindow::Start();
-    ButtonExtension::AddListener(*btnRevive, [this] { OnClickRevive(); });
-    ButtonExtension::AddListener(*btnRetry, [this] { OnClickRetry(); });
+    if (btnRevive) ButtonExtension::AddListener(*btnRevive, [this] { OnClickRevive(); });
+    if (btnRetry) ButtonExtension::AddListener(*btnRetry, [this] { OnClickRetry(); });
 }
 
 void FailedWindow::Show(std::optional<WindowParameter> parameter, WindowHideAction hideAction,

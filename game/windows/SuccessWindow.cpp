@@ -70,8 +70,8 @@ void SuccessWindow::Fields(engine::FieldVisitor& v) {
 
 void SuccessWindow::Start() {
     UIBaseWindow::Start();
-    ButtonExtension::AddListener(*btnMain, [this] { OnClickMain(); });
-    ButtonExtension::AddListener(*btnNext, [this] { OnClickNext(); });
+    if (btnMain) ButtonExtension::AddListener(*btnMain, [this] { OnClickMain(); });
+    if (btnNext) ButtonExtension::AddListener(*btnNext, [this] { OnClickNext(); });
 }
 
 void SuccessWindow::Show(std::optional<WindowParameter> parameter, WindowHideAction hideAction,

@@ -47,9 +47,9 @@ void BlitHalf(const engine::Bitmap& source, engine::Bitmap& target, int x0, int 
 
 // The text in white, its block's top-left corner at (x, y), cut at `maxWidth`.
 void Label(engine::Bitmap& target, const std::string& text, int size, int x, int y, int maxWidth) {
-    const engine::TextLayout layout =
-        engine::TextLayout::Build(engine::TextMarkup::Parse(text, size, false),
-                                  engine::FontLibrary::Instance().Chain("", true), engine::TextLayoutSettings{});
+    const engine::TextLayout layout = engine::TextLayout::Build(
+        engine::TextMarkup::Parse(text, size, false), engine::FontLibrary::Instance().Chain("", true),
+        engine::TextLayoutSettings{});
     const engine::RasterizedText image = engine::TextRasterizer::Rasterize(layout, engine::Color::White());
     if (!image.bitmap) return;
     const engine::Bitmap& glyphs = *image.bitmap;
@@ -60,7 +60,8 @@ void Label(engine::Bitmap& target, const std::string& text, int size, int x, int
             const std::uint8_t* in = glyphs.Pixel(gx, gy);
             std::uint8_t* out = target.Pixel(tx, ty);
             for (int channel = 0; channel < 3; ++channel)
-                out[channel] = static_cast<std::uint8_t>((in[channel] * in[3] + out[channel] * (255 - in[3])) / 255);
+                out[channel] =
+                    static_cast<std::uint8_t>((in[channel] * in[3] + out[channel] * (255 - in[3])) / 255);
         }
 }
 

@@ -5,12 +5,15 @@
 #include <map>
 #include <sstream>
 #include <thread>
+#include <utility>
 
 #include "engine/app/AppOptions.h"
 #include "engine/app/Application.h"
+#include "engine/app/Input.h"
 #include "engine/render/SdlRenderDevice.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Node.h"
+#include "engine/ui/Camera.h"
 #include "game/app/GameBoot.h"
 #include "game/app/GameEntry.h"
 #include "game/board/BoardBot.h"
@@ -21,6 +24,7 @@
 #include "game/ui/UIBaseWindow.h"
 #include "game/ui/UIManager.h"
 #include "game/windows/LoadingWindow.h"
+#include "tools/gallery/ServerState.h"
 #include "tools/gallery/TranslationCheck.h"
 #include "tools/gallery/WindowInspector.h"
 #include "tools/gallery/WindowScene.h"
@@ -31,6 +35,11 @@ namespace {
 constexpr int SettleFrames = 6;
 // A level of the first few is won in well under a minute of game time.
 constexpr int LevelFrameLimit = 60 * 120;
+constexpr const char* StartButton = "Content/BtnStart";
+// Frames a window that covers another may take to go by itself.
+constexpr int CoverFrameLimit = 300;
+// Longer than the server asks a level to have been played before it pays.
+constexpr std::int64_t LevelPlayMilliseconds = 60 * 1000;
 // The UI root's full-screen mask that takes every touch while windows animate.
 constexpr const char* TouchMaskPath = "UICanvas/UITouchMask";
 
@@ -69,10 +78,14 @@ std::vector<std::string> Gallery::Windows(const std::filesystem::path& templates
 
 std::optional<Language> Gallery::ExpectedLanguage(const std::string& locale) {
     static const std::map<std::string, Language, std::less<>> languages = {
-        {"en_US", Language::English},           {"in_ID", Language::Indonesia},
-        {"id_ID", Language::Indonesia},         {"ja_JP", Language::Japanese},
-        {"ko_KR", Language::Korean},            {"zh_CN", Language::SimplifiedChinese},
-        {"zh_TW", Language::TraditionalChinese}, {"ru_RU", Language::Russian}};
+        {"en_US", Language::English},
+        {"in_ID", Language::Indonesia},
+        {"id_ID", Language::Indonesia},
+        {"ja_JP", Language::Japanese},
+        {"ko_KR", Language::Korean},
+        {"zh_CN", Language::SimplifiedChinese},
+        {"zh_TW", Language::TraditionalChinese},
+        {"ru_RU", Language::Russian}};
     const auto found = languages.find(locale.substr(0, locale.find_first_of(".@")));
     return found == languages.end() ? std::nullopt : std::optional<Language>(found->second);
 }
@@ -113,8 +126,10 @@ engine::Result<std::vector<Gallery::Shot>> Gallery::Run() {
     game.ads = DesktopAndroidLayer::Ads::Instant;
     boot = std::make_unique<GameBoot>(*appOptions, std::move(game));
     if (engine::Result<void> started = boot->Start(); !started) return engine::Error{started.ErrorMessage()};
-    // The bot's taps go in within the frame, after its input has been reset.
+    // Taps go in within the frame, after its input has been reset.
     boot->App().Loop().AddFrameService([this] {
+        for (const auto& [type, point] : std::exchange(pointer, {}))
+            engine::Input::AddPointerEvent(type, point);
         if (bot) bot->Frame();
     });
     // The UI root wakes in the first frame; asked for earlier, the manager would be made anew, empty.
@@ -164,6 +179,18 @@ engine::Result<std::vector<Gallery::Shot>> Gallery::Run() {
 }
 
 std::string Gallery::PlayLevel() {
+    // The level starts as a player starts it, from the home screen's button, which has the server take the
+    // strength it costs; the bot then plays it through the board.
+    if (!Manager().IsShowWindow(WindowScene::Home))
+        return "the home screen is not shown to start the level from";
+    if (!Press(WindowScene::Home, StartButton)) return "the home screen has no " + std::string(StartButton);
+    UIBaseWindow* board = Manager().GetWindow(WindowScene::Board);
+    if (!board || !RunUntil([board] { return board->DisplayState() == DisplayState::Show; }))
+        return "the home screen's start button did not open the board";
+    // The server pays a level only after a while of play, which a bot does not take.
+    if (engine::Result<void> aged = ServerState::BackdateLevelStart(options.dataDir, LevelPlayMilliseconds);
+        !aged)
+        return "the level's start could not be moved back: " + aged.ErrorMessage();
     std::ostringstream played;
     const int level = PlayerData::CurLevelId.Value();
     bot = std::make_unique<BoardBot>(Manager(), level, level, played);
@@ -173,6 +200,36 @@ std::string Gallery::PlayLevel() {
     if (!finished) return "the level was not over within " + std::to_string(LevelFrameLimit) + " frames";
     if (exitCode != 0) return "the level was not won: " + played.str();
     return {};
+}
+
+bool Gallery::Press(const std::string& window, const std::string& path) {
+    UIBaseWindow* shown = Manager().GetWindow(window);
+    const engine::Node* node = shown ? shown->GetNode()->Find(path) : nullptr;
+    if (!node || !Manager().UICamera()) return false;
+    const engine::Vector3 point = Manager().UICamera()->WorldToScreenPoint(node->Position());
+    for (const engine::PointerEventType type :
+         {engine::PointerEventType::Down, engine::PointerEventType::Up}) {
+        pointer.push_back({type, {point.x, point.y}});
+        boot->App().Step();
+    }
+    return true;
+}
+
+std::vector<std::string> Gallery::Covering(const UIBaseWindow& window) {
+    std::vector<std::string> names;
+    for (const UIIBaseWindow* other : Manager().ShowWindows())
+        if (other != &window && DrawnOver(*other, window)) names.push_back(other->WindowName());
+    return names;
+}
+
+bool Gallery::DrawnOver(const UIIBaseWindow& upper, const UIBaseWindow& lower) {
+    const auto* above = dynamic_cast<const UIBaseWindow*>(&upper);
+    if (!above || !above->GetNode()->ActiveInHierarchy()) return false;
+    // The layers are drawn Normal, Popup, Top; within one, in sibling order.
+    if (above->WindowType() != lower.WindowType())
+        return static_cast<int>(above->WindowType()) > static_cast<int>(lower.WindowType());
+    return above->GetNode()->Parent() == lower.GetNode()->Parent() &&
+           above->GetNode()->GetSiblingIndex() > lower.GetNode()->GetSiblingIndex();
 }
 
 bool Gallery::InputBlocked() {
@@ -211,21 +268,21 @@ Gallery::Shot Gallery::Capture(const std::string& name) {
         boot->App().Step();
         std::this_thread::sleep_for(std::chrono::microseconds(300));
     }
+    // A window over it that comes and goes by itself (the network spinner) is waited out.
+    RunUntil([this, window] { return Covering(*window).empty(); }, CoverFrameLimit);
     // What the window does once it is up (stars counted in, a balance asked for) holds input off until it is
     // done; a player looks, and presses, only then.
     if (!RunUntil([this] { return !InputBlocked(); }))
-        shot.faults.push_back("input stayed blocked for " + std::to_string(FrameLimit) + " frames after its show");
+        shot.faults.push_back("input stayed blocked for " + std::to_string(FrameLimit) +
+                              " frames after its show");
     engine::Result<engine::Bitmap> pixels = boot->App().Device().ReadPixels();
     if (!pixels) {
         shot.faults.push_back("the frame could not be read: " + pixels.ErrorMessage());
         return shot;
     }
     shot.frame = std::move(pixels).Value();
-    // Whatever opened since lies over it, and the frame shows that rather than the window.
-    const std::vector<UIIBaseWindow*>& shown = Manager().ShowWindows();
-    const auto self = std::find(shown.begin(), shown.end(), static_cast<UIIBaseWindow*>(window));
-    for (auto later = self == shown.end() ? shown.end() : self + 1; later != shown.end(); ++later)
-        shot.faults.push_back((*later)->WindowName() + " opened over it");
+    // A window drawn over it is what the frame shows, rather than the window.
+    for (const std::string& other : Covering(*window)) shot.faults.push_back(other + " lies over it");
     if (window->DisplayState() != DisplayState::Show)
         shot.faults.push_back("it did not stay shown until the frame was drawn");
     else
@@ -237,9 +294,10 @@ void Gallery::Inspect(Shot& shot, UIBaseWindow& window) {
     const engine::Node* root = window.GetNode();
     while (root->Parent()) root = root->Parent();
     const TranslationCheck translation(LanguageData::LanguageInfoDic(), LanguageData::CurLanguage());
-    const WindowInspector inspector(translation,
-                                    {static_cast<float>(shot.frame.Width()), static_cast<float>(shot.frame.Height())});
-    shot.faults = inspector.Inspect(*root, *window.GetNode());
+    const WindowInspector inspector(
+        translation, {static_cast<float>(shot.frame.Width()), static_cast<float>(shot.frame.Height())});
+    for (std::string& fault : inspector.Inspect(*root, *window.GetNode()))
+        shot.faults.push_back(std::move(fault));
     shot.texts = inspector.TextsSeen();
     // Texts checked against the wrong language would pass for the wrong reason.
     if (const std::optional<Language> expected = ExpectedLanguage(options.locale);

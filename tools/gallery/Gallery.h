@@ -8,9 +8,12 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "engine/app/Input.h"
 #include "engine/core/Result.h"
+#include "engine/math/Vector2.h"
 #include "engine/render/Bitmap.h"
 #include "game/localization/Language.h"
 
@@ -20,6 +23,7 @@ class AppOptions;
 class BoardBot;
 class GameBoot;
 class UIBaseWindow;
+class UIIBaseWindow;
 class UIManager;
 
 class Gallery {
@@ -67,6 +71,11 @@ private:
     void Inspect(Shot& shot, UIBaseWindow& window);
     // Plays the current level through the board until it is over; why it was not won, or empty.
     std::string PlayLevel();
+    // A tap on a node of a shown window, down and up a frame apart; false when there is no such node.
+    bool Press(const std::string& window, const std::string& path);
+    // The shown windows drawn over it.
+    std::vector<std::string> Covering(const UIBaseWindow& window);
+    static bool DrawnOver(const UIIBaseWindow& upper, const UIBaseWindow& lower);
     // The touch mask is up: a player could press nothing.
     bool InputBlocked();
     // Closes every popup and waits until none is left; false when one stays.
@@ -77,6 +86,8 @@ private:
     Options options;
     std::unique_ptr<engine::AppOptions> appOptions;
     std::unique_ptr<GameBoot> boot;
+    // Pointer events for the next frame.
+    std::vector<std::pair<engine::PointerEventType, engine::Vector2>> pointer;
     // Plays a level while there is one to play.
     std::unique_ptr<BoardBot> bot;
 };

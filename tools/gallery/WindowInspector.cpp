@@ -74,8 +74,8 @@ std::optional<engine::Rect> InkOf(const engine::DrawList& list) {
     const engine::Vector2 bottomRight = list.Vertices()[3].position;
     const float sx = (bottomRight.x - topLeft.x) / float(image->Width());
     const float sy = (bottomRight.y - topLeft.y) / float(image->Height());
-    return engine::Rect{topLeft.x + float(left) * sx, topLeft.y + float(top) * sy, float(right - left + 1) * sx,
-                        float(bottom - top + 1) * sy};
+    return engine::Rect{topLeft.x + float(left) * sx, topLeft.y + float(top) * sy,
+                        float(right - left + 1) * sx, float(bottom - top + 1) * sy};
 }
 
 std::string Quoted(const std::string& text) {
@@ -95,7 +95,8 @@ std::string Pixels(float value) {
 WindowInspector::WindowInspector(const TranslationCheck& translation_, engine::Vector2 screenSize)
     : translation(translation_), screen{0, 0, screenSize.x, screenSize.y} {}
 
-std::vector<std::string> WindowInspector::Inspect(const engine::Node& canvasRoot, const engine::Node& window) const {
+std::vector<std::string> WindowInspector::Inspect(const engine::Node& canvasRoot,
+                                                  const engine::Node& window) const {
     std::vector<std::string> faults;
     textsSeen = 0;
     const auto* canvas = canvasRoot.GetComponent<engine::Canvas>();
@@ -109,8 +110,9 @@ std::vector<std::string> WindowInspector::Inspect(const engine::Node& canvasRoot
 }
 
 // The same walk as the canvas renderer's, so that alpha, masks and transforms are those of the frame.
-void WindowInspector::Visit(const Walk& walk, const engine::Node& node, const engine::Affine2D& parentToScreen,
-                            float alpha, std::optional<engine::Rect> clip, std::vector<Backing> backings) const {
+void WindowInspector::Visit(const Walk& walk, const engine::Node& node,
+                            const engine::Affine2D& parentToScreen, float alpha,
+                            std::optional<engine::Rect> clip, std::vector<Backing> backings) const {
     if (!node.ActiveInHierarchy()) return;
     if (const auto* group = node.GetComponent<engine::CanvasGroup>(); group && group->Enabled())
         alpha *= group->Alpha();
@@ -136,15 +138,18 @@ void WindowInspector::Visit(const Walk& walk, const engine::Node& node, const en
             if (const auto* image = node.GetComponent<engine::Image>(); image && image->Enabled())
                 backings.push_back({own, *node.RelativePath(walk.window)});
     }
-    for (int i = 0; i < node.ChildCount(); ++i) Visit(walk, *node.GetChild(i), toScreen, alpha, clip, backings);
+    for (int i = 0; i < node.ChildCount(); ++i)
+        Visit(walk, *node.GetChild(i), toScreen, alpha, clip, backings);
 }
 
 void WindowInspector::Check(const Walk& walk, const engine::Text& text, const engine::Affine2D& toScreen,
-                            float alpha, const std::optional<engine::Rect>& clip, const Backing& backing) const {
+                            float alpha, const std::optional<engine::Rect>& clip,
+                            const Backing& backing) const {
     if (!(text.GetColor().a * alpha > 0)) return;
     std::u32string codePoints;
     std::string shown;
-    for (const engine::StyledChar& c : engine::TextMarkup::Parse(text.GetText(), text.FontSize(), text.RichText())) {
+    for (const engine::StyledChar& c :
+         engine::TextMarkup::Parse(text.GetText(), text.FontSize(), text.RichText())) {
         codePoints.push_back(c.codePoint);
         engine::Utf8::Append(shown, c.codePoint);
     }
@@ -176,7 +181,8 @@ void WindowInspector::Check(const Walk& walk, const engine::Text& text, const en
     text.Draw(context);
     std::optional<engine::Rect> ink = InkOf(list);
     if (ink && clip) {
-        if (Overhang(*ink, *clip) > Tolerance) fault("is cut off by a mask by " + Pixels(Overhang(*ink, *clip)));
+        if (Overhang(*ink, *clip) > Tolerance)
+            fault("is cut off by a mask by " + Pixels(Overhang(*ink, *clip)));
         ink = Intersection(*ink, *clip);
     }
     if (!ink || ink->width <= 0 || ink->height <= 0) {

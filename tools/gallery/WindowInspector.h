@@ -41,8 +41,8 @@ private:
         std::vector<std::string>* faults = nullptr;
     };
 
-    void Visit(const Walk& walk, const engine::Node& node, const engine::Affine2D& parentToScreen, float alpha,
-               std::optional<engine::Rect> clip, std::vector<Backing> backings) const;
+    void Visit(const Walk& walk, const engine::Node& node, const engine::Affine2D& parentToScreen,
+               float alpha, std::optional<engine::Rect> clip, std::vector<Backing> backings) const;
     void Check(const Walk& walk, const engine::Text& text, const engine::Affine2D& toScreen, float alpha,
                const std::optional<engine::Rect>& clip, const Backing& backing) const;
 

@@ -25,8 +25,7 @@ LanguageData::Dictionary Table() {
           Row("视频按钮", "Watch video", "Tonton video", "動画を見る", "看视频"),
           // No Japanese text: the game falls back to the English one there.
           Row("免费金币", "Free coins", "Koin gratis", "", "免费金币"),
-          Row("商店", "Shop", "Toko", "ショップ", "商店"),
-          Row("渠道Ovo", "OVO", "OVO", "OVO", "OVO")})
+          Row("商店", "Shop", "Toko", "ショップ", "商店"), Row("渠道Ovo", "OVO", "OVO", "OVO", "OVO")})
         table.emplace(row.Key, row);
     return table;
 }
@@ -45,14 +44,14 @@ TEST_P(TranslationCheckTest, FindsKeysAndEnglishLeftInTheShownText) {
     const LanguageData::Dictionary table = Table();
     const std::vector<std::string> faults = TranslationCheck(table, c.language).Check(c.shown);
     ASSERT_EQ(faults.size(), c.faults.size()) << c.shown << (faults.empty() ? "" : ": " + faults.front());
-    for (std::size_t i = 0; i < faults.size(); ++i) EXPECT_NE(faults[i].find(c.faults[i]), std::string::npos) << faults[i];
+    for (std::size_t i = 0; i < faults.size(); ++i)
+        EXPECT_NE(faults[i].find(c.faults[i]), std::string::npos) << faults[i];
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Texts, TranslationCheckTest,
     ::testing::Values(
-        Case{Language::Japanese, "スタート", {}},
-        Case{Language::Japanese, "レベル 12", {}},
+        Case{Language::Japanese, "スタート", {}}, Case{Language::Japanese, "レベル 12", {}},
         // Units and codes of two letters, and the counter's MAX, are the same in every language.
         Case{Language::Japanese, "Lv 5  Rp  MAX", {}},
         Case{Language::Japanese, "Start", {"no Japanese text uses (English left?): \"start\""}},
@@ -60,8 +59,7 @@ INSTANTIATE_TEST_SUITE_P(
         Case{Language::Japanese, "Free coins", {"\"free\", \"coins\""}},
         Case{Language::Japanese, "<b>开始按钮</b>", {"shows the language-table key \"开始按钮\""}},
         // "商店" is the Chinese text itself, but no Japanese one.
-        Case{Language::Japanese, "商店", {"key \"商店\""}},
-        Case{Language::SimplifiedChinese, "商店", {}},
+        Case{Language::Japanese, "商店", {"key \"商店\""}}, Case{Language::SimplifiedChinese, "商店", {}},
         Case{Language::SimplifiedChinese, "免费金币", {}},
         // A key with Latin letters in it is found as a key, its letters then as words.
         Case{Language::SimplifiedChinese, "渠道Ovo", {"key \"渠道Ovo\""}},

@@ -87,19 +87,39 @@ constexpr auto Overflow = engine::HorizontalWrapMode::Overflow;
 
 INSTANTIATE_TEST_SUITE_P(
     Labels, WindowInspectorTest,
-    ::testing::Values(
-        LabelCase{"Fits", "Watch a video", {0, 0}, {600, 100}, Wrap, false, ""},
-        LabelCase{"WrapsWithinThePanel", "A longer sentence that wraps over lines", {0, 0}, {600, 300}, Wrap,
-                  false, ""},
-        LabelCase{"RunsPastThePanel", "A sentence that does not wrap at all here", {0, 0}, {600, 100}, Overflow,
-                  false, "past its frame Panel"},
-        LabelCase{"CutByTheMask", "A sentence that does not wrap at all here", {0, 0}, {600, 100}, Overflow,
-                  true, "cut off by a mask"},
-        // A caption set under the panel, with the window's screen under it.
-        LabelCase{"BesideThePanel", "Loading", {0, -380}, {600, 80}, Wrap, false, ""},
-        LabelCase{"OffTheScreen", "Loading", {0, -1000}, {600, 80}, Wrap, false, "off the screen"},
-        LabelCase{"MissingGlyphs", "Coins \uE000\uE001", {0, 0}, {600, 100}, Wrap, false,
-                  "no font has a glyph for U+E000, U+E001"}),
+    ::testing::Values(LabelCase{"Fits", "Watch a video", {0, 0}, {600, 100}, Wrap, false, ""},
+                      LabelCase{"WrapsWithinThePanel",
+                                "A longer sentence that wraps over lines",
+                                {0, 0},
+                                {600, 300},
+                                Wrap,
+                                false,
+                                ""},
+                      LabelCase{"RunsPastThePanel",
+                                "A sentence that does not wrap at all here",
+                                {0, 0},
+                                {600, 100},
+                                Overflow,
+                                false,
+                                "past its frame Panel"},
+                      LabelCase{"CutByTheMask",
+                                "A sentence that does not wrap at all here",
+                                {0, 0},
+                                {600, 100},
+                                Overflow,
+                                true,
+                                "cut off by a mask"},
+                      // A caption set under the panel, with the window's screen under it.
+                      LabelCase{"BesideThePanel", "Loading", {0, -380}, {600, 80}, Wrap, false, ""},
+                      LabelCase{
+                          "OffTheScreen", "Loading", {0, -1000}, {600, 80}, Wrap, false, "off the screen"},
+                      LabelCase{"MissingGlyphs",
+                                "Coins \uE000\uE001",
+                                {0, 0},
+                                {600, 100},
+                                Wrap,
+                                false,
+                                "no font has a glyph for U+E000, U+E001"}),
     [](const ::testing::TestParamInfo<LabelCase>& labelCase) { return std::string(labelCase.param.name); });
 
 TEST_F(WindowInspectorTest, OnlyVisibleTextsAreLookedAt) {
@@ -130,7 +150,8 @@ TEST_F(WindowInspectorTest, EachTextIsCheckedInThePlayersLanguage) {
     EXPECT_EQ(Inspect(Language::English).size(), 1u);
     const std::vector<std::string> faults = Inspect(Language::Japanese);
     ASSERT_EQ(faults.size(), 2u);
-    EXPECT_NE(faults[0].find("\"Start\": has words that no Japanese text uses"), std::string::npos) << faults[0];
+    EXPECT_NE(faults[0].find("\"Start\": has words that no Japanese text uses"), std::string::npos)
+        << faults[0];
     EXPECT_NE(faults[1].find("shows the language-table key"), std::string::npos) << faults[1];
 }
 

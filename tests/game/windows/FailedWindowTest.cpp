@@ -124,7 +124,7 @@ TEST_F(FailedWindowTest, RetrySpendsOneStrengthFliesTheIconAndRestartsTheLevel) 
     EXPECT_EQ(gate->Count(CostStrengthPath), 2) << "the first start's and the retry's";
     EXPECT_EQ(icon->GetNode()->Parent(), home);
     EXPECT_EQ(icon->GetNode()->LocalPosition(), homePosition);
-    EXPECT_FALSE(InputBlocked());
+    EXPECT_TRUE(RunUntil([&] { return !InputBlocked(); }, 120)) << "input comes back once the tiles are in";
 }
 
 TEST_F(FailedWindowTest, AFailedStrengthRequestOpensTheErrorWindowAndItsRetryRestarts) {

@@ -77,8 +77,8 @@ protected:
         ASSERT_TRUE(RunUntil([this] { return LoadingFinished(); })) << "the loading window did not finish";
         Settle();
     }
-    // Frames until no window is animating and no request is under way.
-    void Settle() { Seconds(1); }
+    // Frames until no show or hide is animating and a loopback request has had its answer.
+    void Settle() { Seconds(0.5); }
 
     // The stored level started as the home screen starts it: for a paid player after the server has taken
     // its strength point, then played long enough for the server to accept its pass. Without the board
@@ -217,6 +217,7 @@ protected:
         engine::Node* ribbon = Find(window, "Panel/Title");
         engine::Node* panel = Find(window, "Panel");
         ASSERT_TRUE(words && ribbon && panel);
+        ASSERT_TRUE(RunUntil([&] { return Manager().GetWindow(window)->DisplayState() == DisplayState::Show; }));
         // Stopped, so that the turning rays and the board's sparkles draw the same in both frames.
         engine::Time::SetTimeScale(0);
         engine::Bitmap shown = Screenshot(file + ".png");

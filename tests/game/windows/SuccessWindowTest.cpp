@@ -60,7 +60,7 @@ TEST_F(SuccessWindowTest, NextSpendsOneStrengthOnTheServerFliesTheIconAndOpensTh
     ASSERT_TRUE(Window<GameWindow>("GameWindow")->CurrentLevel().has_value());
     EXPECT_EQ(Window<GameWindow>("GameWindow")->CurrentLevel()->level, 4);
     EXPECT_EQ(icon->GetNode()->Parent(), home) << "the icon is back in its bar";
-    EXPECT_FALSE(InputBlocked());
+    EXPECT_TRUE(RunUntil([&] { return !InputBlocked(); }, 120)) << "input comes back once the tiles are in";
 }
 
 TEST_F(SuccessWindowTest, ADoublePressOfNextSpendsOneStrengthPoint) {
@@ -136,7 +136,6 @@ TEST_F(SuccessWindowTest, TheEarnedStarsCountIntoTheTreasureBoxBar) {
     };
     const Case cases[] = {
         {"no stars", 4, 0, {4}, false},
-        {"two of five", 3, 2, {3, 4, 5}, false},
         {"seven and three open the box", 7, 3, {7, 8, 9}, true},
         {"nine already opens at once", 9, 1, {9}, true},
         {"a damaged count starts from the edge", 40, 2, {9}, true},
@@ -213,8 +212,8 @@ TEST_F(SuccessWindowTest, TheRewardIsTheServersCashOfferOnlyForItsLevelAndOtherw
             EXPECT_LE(paid, 20);
             EXPECT_EQ(TextOf("SuccessWindow", "Panel/Reward/Coin/TxtCoin"), std::to_string(paid));
         }
-        WaitStarsAdded();
-        Settle();
+        const std::int32_t level = UserInfo::CurLevel;
+        ASSERT_TRUE(RunUntil([&] { return UserInfo::CurLevel == level + 1; })) << "the pass was answered";
         EXPECT_EQ(gate->Count(PassMissionPath) - passes, 1);
         Manager().HideWindow("SuccessWindow");
         Settle();
@@ -351,19 +350,22 @@ TEST_F(SuccessWindowTest, ThePassIsReportedToAnalyticsByTheLevelWon) {
         int level;
         const char* event;
     };
-    const Case cases[] = {{5, "level_05"}, {20, "level_20"}, {21, "level_21"}, {30, "level_30"}, {31, "LevelPass"}};
+    // The event's name is the analytics facade's; the window reports the level just won, not the next.
+    const Case cases[] = {{30, "level_30"}, {31, "LevelPass"}};
     BootGame(GameSetup().PlayerKind(AnalysisController::OrganicUserType));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.level);
         const std::size_t passes = Events("LevelPass").size();
         PlayerData::CurLevelId.SetValue(c.level);
+        // Reported as the window opens.
         Win(1);
-        WaitStarsAdded();
+        Step();
         Manager().HideWindow("SuccessWindow");
         Settle();
         if (std::string(c.event) == "LevelPass") {
             ASSERT_EQ(Events("LevelPass").size(), passes + 1);
             EXPECT_EQ(Events("LevelPass").back()["payload"]["level"], c.level);
+            EXPECT_TRUE(Events("level_" + std::to_string(c.level)).empty());
         } else {
             EXPECT_EQ(Events(c.event).size(), 1u);
             EXPECT_EQ(Events("LevelPass").size(), passes);

@@ -92,7 +92,8 @@ TEST_F(MainWindowTest, AFailedStrengthRequestOpensTheErrorWindowAndItsRetryStart
     EXPECT_NE(StateOf("GameWindow"), ::DisplayState::Show);
     EXPECT_TRUE(IsShown("MainWindow"));
     EXPECT_EQ(UserInfo::Strength, before);
-    NetManager::Instance().Retry();
+    WaitAtRest("NetErrorWindow");
+    Click("NetErrorWindow", "Panel/BtnRetry");
     ASSERT_TRUE(RunUntil([&] { return BoardStarted(); }));
     EXPECT_EQ(gate->Count(CostStrengthPath), 2);
     EXPECT_EQ(UserInfo::Strength, before - 1);

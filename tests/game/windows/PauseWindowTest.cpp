@@ -104,7 +104,8 @@ TEST_F(PauseWindowTest, AFailedRestartOpensTheErrorWindowAndItsRetryRestarts) {
     ASSERT_TRUE(RunUntil([&] { return NetManager::Instance().WaitsForRetry(); }));
     EXPECT_TRUE(IsShown("PauseWindow"));
     EXPECT_EQ(UserInfo::Strength, before);
-    NetManager::Instance().Retry();
+    WaitAtRest("NetErrorWindow");
+    Click("NetErrorWindow", "Panel/BtnRetry");
     WaitHidden("PauseWindow");
     EXPECT_EQ(gate->Count(CostStrengthPath), 3);
     EXPECT_EQ(UserInfo::Strength, before - 1);

@@ -380,7 +380,6 @@ TEST_F(SuccessWindowTest, TheTitleIsDrawnInsideThePanelInEnglishAndJapanese) {
         PlayLevel();
         Win(3);
         WaitStarsAdded();
-        Seconds(1.5);
         ExpectTitleDrawnInPanel("SuccessWindow", std::string("success-window-") + locale);
         Stop();
     }

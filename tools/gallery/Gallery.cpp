@@ -151,7 +151,7 @@ engine::Result<std::vector<Gallery::Shot>> Gallery::Run() {
             shots.push_back(Capture(name));
             continue;
         }
-        Shot failed{name, {}, {}, 0};
+        Shot failed{name, {}, {}, {}, 0};
         if (!ClosePopups()) failed.faults.push_back("the popups before it did not close");
         if (!scene.under.empty() && !EnsureShown(scene.under))
             failed.faults.push_back("the window under it, " + scene.under + ", did not show");
@@ -254,7 +254,7 @@ bool Gallery::EnsureShown(const std::string& name) {
 }
 
 Gallery::Shot Gallery::Capture(const std::string& name) {
-    Shot shot{name, {}, {}, 0};
+    Shot shot{name, {}, {}, {}, 0};
     UIBaseWindow* window = Manager().GetWindow(name);
     if (!window) {
         shot.faults.push_back("the window could not be made");
@@ -299,6 +299,7 @@ void Gallery::Inspect(Shot& shot, UIBaseWindow& window) {
     for (std::string& fault : inspector.Inspect(*root, *window.GetNode()))
         shot.faults.push_back(std::move(fault));
     shot.texts = inspector.TextsSeen();
+    shot.notes = inspector.Notes();
     // Texts checked against the wrong language would pass for the wrong reason.
     if (const std::optional<Language> expected = ExpectedLanguage(options.locale);
         expected && *expected != LanguageData::CurLanguage())

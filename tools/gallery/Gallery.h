@@ -41,6 +41,8 @@ public:
         std::string window;
         engine::Bitmap frame;
         std::vector<std::string> faults;
+        // Worth a look, but no fault.
+        std::vector<std::string> notes;
         int texts = 0;
     };
 

@@ -8,6 +8,7 @@
 #include "engine/scene/Node.h"
 #include "engine/text/FontChain.h"
 #include "engine/text/FontLibrary.h"
+#include "engine/text/TextLayout.h"
 #include "engine/text/TextMarkup.h"
 #include "engine/text/Utf8.h"
 #include "engine/ui/Camera.h"
@@ -23,6 +24,8 @@ namespace {
 
 // Coverage does not depend on the size, so one size serves every text.
 constexpr int CoverageSize = 32;
+// Hangul Jamo, the first block of the scripts that break between characters.
+constexpr char32_t FirstEastAsian = 0x1100;
 // Long texts are cut in the report; the path says which one it is.
 constexpr std::size_t QuotedLength = 48;
 
@@ -86,6 +89,34 @@ std::string Quoted(const std::string& text) {
     return "\"" + shown + (codePoints.size() > QuotedLength ? "…\"" : "\"");
 }
 
+// The first word, between spaces, that is wider unwrapped than the label wraps at; empty when all fit.
+// Words of Hangul, kana or Han characters are left out: those scripts break between any two characters.
+std::string BrokenWord(const engine::Text& text, const engine::Affine2D& toScreen,
+                       const std::u32string& codePoints) {
+    if (text.HorizontalOverflow() != engine::HorizontalWrapMode::Wrap) return {};
+    const float scale = std::sqrt(std::abs(toScreen.a * toScreen.d - toScreen.b * toScreen.c));
+    const int wrapWidth = static_cast<int>(std::lround(text.GetNode()->GetRect().width * scale));
+    const engine::FontChain& chain = engine::FontLibrary::Instance().Chain(text.Language(), text.Bold());
+    std::u32string word;
+    for (std::size_t i = 0; i <= codePoints.size(); ++i) {
+        if (i < codePoints.size() && codePoints[i] != U' ' && codePoints[i] != U'\n') {
+            word.push_back(codePoints[i]);
+            continue;
+        }
+        if (!word.empty() &&
+            std::all_of(word.begin(), word.end(), [](char32_t c) { return c < FirstEastAsian; })) {
+            std::string utf8;
+            for (char32_t c : word) engine::Utf8::Append(utf8, c);
+            const engine::TextLayout laidOut =
+                engine::TextLayout::Build(engine::TextMarkup::Parse(utf8, text.FontSize(), false), chain,
+                                          engine::TextLayoutSettings{scale});
+            if (laidOut.Width() > wrapWidth) return utf8;
+        }
+        word.clear();
+    }
+    return {};
+}
+
 std::string Pixels(float value) {
     return std::to_string(static_cast<int>(std::ceil(value))) + " px";
 }
@@ -99,6 +130,7 @@ std::vector<std::string> WindowInspector::Inspect(const engine::Node& canvasRoot
                                                   const engine::Node& window) const {
     std::vector<std::string> faults;
     textsSeen = 0;
+    notes.clear();
     const auto* canvas = canvasRoot.GetComponent<engine::Canvas>();
     if (!canvas) {
         faults.push_back("the window is on no canvas");
@@ -175,6 +207,9 @@ void WindowInspector::Check(const Walk& walk, const engine::Text& text, const en
         localized && !localized->Key().empty() && !LanguageData::LanguageInfoDic().contains(localized->Key()))
         fault("its key \"" + localized->Key() + "\" is not in the language table");
     for (const std::string& wrong : translation.Check(shown)) fault(wrong);
+
+    if (const std::string word = BrokenWord(text, toScreen, codePoints); !word.empty())
+        notes.push_back(name + ": the word \"" + word + "\" is wider than the label and breaks inside");
 
     engine::DrawList list;
     engine::GraphicDrawContext context{list, toScreen, alpha, clip};

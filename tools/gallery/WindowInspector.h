@@ -30,6 +30,9 @@ public:
     std::vector<std::string> Inspect(const engine::Node& canvasRoot, const engine::Node& window) const;
     // How many visible texts the last Inspect looked at.
     int TextsSeen() const { return textsSeen; }
+    // What the last Inspect found ugly but not wrong: a word too wide for its label, which the layout
+    // breaks between two of its letters.
+    const std::vector<std::string>& Notes() const { return notes; }
 
 private:
     struct Backing {
@@ -49,4 +52,5 @@ private:
     const TranslationCheck& translation;
     engine::Rect screen;
     mutable int textsSeen = 0;
+    mutable std::vector<std::string> notes;
 };

@@ -110,6 +110,7 @@ int main(int argc, char** argv) {
                       << (shot.faults.empty() ? "ok" : std::to_string(shot.faults.size()) + " faults") << " ("
                       << shot.texts << " texts)\n";
             for (const std::string& fault : shot.faults) std::cout << "    " << fault << '\n';
+            for (const std::string& note : shot.notes) std::cout << "    note: " << note << '\n';
             sheet.Add(shot.window, shot.frame, !shot.faults.empty());
         }
         const std::filesystem::path file = out / (language + ".png");

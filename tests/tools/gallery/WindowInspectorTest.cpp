@@ -138,6 +138,19 @@ TEST_F(WindowInspectorTest, OnlyVisibleTextsAreLookedAt) {
     EXPECT_EQ(inspector->TextsSeen(), 0);
 }
 
+TEST_F(WindowInspectorTest, AWordWiderThanItsLabelIsNotedNotFaulted) {
+    AddLabel(panel, "Continue", {0, 200}, {120, 200});
+    AddLabel(panel, "Go on now", {0, 0}, {300, 200});
+    // Japanese breaks between any two characters, and a label that does not wrap breaks nothing.
+    AddLabel(panel, "続けてください", {0, -100}, {120, 200});
+    AddLabel(panel, "Continue", {0, -200}, {700, 80})
+        ->SetHorizontalOverflow(engine::HorizontalWrapMode::Overflow);
+    EXPECT_TRUE(Inspect().empty());
+    ASSERT_EQ(inspector->Notes().size(), 1u);
+    EXPECT_NE(inspector->Notes()[0].find("the word \"Continue\" is wider than the label"), std::string::npos)
+        << inspector->Notes()[0];
+}
+
 TEST_F(WindowInspectorTest, EachTextIsCheckedInThePlayersLanguage) {
     XlsxInfo::LanguageInfo row;
     row.Key = "开始按钮";

@@ -15,12 +15,9 @@
 #include "engine/scene/Node.h"
 #include "engine/ui/Camera.h"
 #include "game/app/GameBoot.h"
-#include "game/app/GameEntry.h"
 #include "game/board/BoardBot.h"
 #include "game/data/PlayerData.h"
-#include "game/data/UserInfo.h"
 #include "game/localization/LanguageData.h"
-#include "game/platform/AnalysisController.h"
 #include "game/ui/UIBaseWindow.h"
 #include "game/ui/UIManager.h"
 #include "game/windows/LoadingWindow.h"
@@ -110,11 +107,6 @@ engine::Result<std::vector<Gallery::Shot>> Gallery::Run() {
     std::filesystem::remove_all(options.dataDir);
     std::filesystem::create_directories(options.dataDir);
 
-    // What one boot left in the process's statics must not carry into the next.
-    AnalysisController::Received = false;
-    UserInfo::SetTs(0);
-    UserInfo::Usd = 0;
-    GameEntry::BuildInfo = {};
     appOptions = std::make_unique<engine::AppOptions>("gallery");
     const std::string dir = options.dataDir.string();
     const char* argv[] = {"gallery", "--headless", "--seed", "7", "--data-dir", dir.c_str()};

@@ -49,6 +49,7 @@ public:
     // Frames a window may take to show, or the game to load, before that counts as a fault.
     static constexpr int FrameLimit = 1200;
 
+    // One gallery a process: the game keeps process-wide state that a second boot would inherit.
     explicit Gallery(Options options);
     ~Gallery();
     Gallery(const Gallery&) = delete;

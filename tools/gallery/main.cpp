@@ -61,6 +61,10 @@ int main(int argc, char** argv) {
         return 1;
     }
     const std::vector<std::string> chosen = Split(locales);
+    if (chosen.empty()) {
+        std::cerr << "gallery: --locales names no locale\n";
+        return 1;
+    }
     // Each language boots the game anew, in a process of its own: what one boot leaves in the game's
     // process-wide state must not colour the next.
     if (chosen.size() > 1) {

@@ -34,8 +34,8 @@ public:
         std::filesystem::create_directories(dataDir);
         options = std::make_unique<engine::AppOptions>("result screen bench");
         const std::string dir = dataDir.string();
-        const char* argv[] = {"tilematch", "--headless", "--renderer", "software", "--seed", "7", "--data-dir",
-                              dir.c_str()};
+        const char* argv[] = {"tilematch", "--headless", "--renderer", "software",
+                              "--seed",    "7",          "--data-dir", dir.c_str()};
         if (options->Parse(8, argv)) return;
         GameBoot::Options game;
         game.package = RESULT_BENCH_PACKAGE;

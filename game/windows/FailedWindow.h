@@ -34,7 +34,8 @@ protected:
     void Start() override;
 
 private:
-    // Runs when the advertising layer reports the reward of a video; pays only the one this showing asked for.
+    // Runs when the advertising layer reports the reward of a video; pays only the one this showing asked
+    // for.
     void OnWatchedVideo();
     void Restart();
     void CheckSiblingIndexRefreshVisible();

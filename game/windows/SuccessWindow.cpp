@@ -124,15 +124,17 @@ void SuccessWindow::PassLevel(int level) {
 }
 
 void SuccessWindow::ReportPass(std::int32_t mission) {
-    NetManager::Instance().PassMission(nullptr, [mission] { ReportPass(mission); }, mission);
+    NetManager::Instance().PassMission(
+        nullptr, [mission] { ReportPass(mission); }, mission);
 }
 
 void SuccessWindow::ShowComplete() {
     UIBaseWindow::ShowComplete();
     if (rewardFly && trRewardFrom) {
         engine::Node* target = showsCash ? trCashTo.Get() : trCoinTo.Get();
-        if (target) rewardFly->ExplodeOutAndFly(showsCash ? 1 : 0, rewardFlyCount, *trRewardFrom, *target,
-                                                nullptr, nullptr);
+        if (target)
+            rewardFly->ExplodeOutAndFly(showsCash ? 1 : 0, rewardFlyCount, *trRewardFrom, *target, nullptr,
+                                        nullptr);
     }
     StartCoroutine(AddStarCo());
 }

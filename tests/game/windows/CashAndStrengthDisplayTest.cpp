@@ -35,8 +35,8 @@ TEST_F(CashAndStrengthDisplayTest, TheCountersFollowTheAccountEveryFrame) {
         const char* time;
     };
     const Case cases[] = {
-        {0, 5, 5, 0, "MAX"},           {1999, 6, 5, 1000, "MAX"},      {2000, 4, 5, 61500, "01:01"},
-        {7, 0, 5, 1199999, "19:59"},   {12, 4, 5, 3725000, "02:05"},  {0, 4, 5, 0, "00:00"},
+        {0, 5, 5, 0, "MAX"},         {1999, 6, 5, 1000, "MAX"},    {2000, 4, 5, 61500, "01:01"},
+        {7, 0, 5, 1199999, "19:59"}, {12, 4, 5, 3725000, "02:05"}, {0, 4, 5, 0, "00:00"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.strength) + " of " + std::to_string(c.maxStrength) + ", " +
@@ -60,8 +60,9 @@ TEST_F(CashAndStrengthDisplayTest, TheCountersFollowAServerReplyAndTheRegenerati
     ASSERT_TRUE(RunUntil([&] { return spent; }));
     Step();
     EXPECT_EQ(Shown("Strength/TxtStrengthCount"), std::to_string(UserInfo::MaxStrength - 1));
-    EXPECT_EQ(Shown("Strength/TxtStrengthTime"),
-              Extensions::ToShortTimeString(static_cast<float>(UserInfo::LeftRecoverStrengthMilliseconds / 1000)));
+    EXPECT_EQ(
+        Shown("Strength/TxtStrengthTime"),
+        Extensions::ToShortTimeString(static_cast<float>(UserInfo::LeftRecoverStrengthMilliseconds / 1000)));
     EXPECT_NE(Shown("Strength/TxtStrengthTime"), "MAX");
 
     // What the strength clock does as a point comes back.

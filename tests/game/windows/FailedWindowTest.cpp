@@ -135,7 +135,8 @@ TEST_F(FailedWindowTest, AFailedStrengthRequestOpensTheErrorWindowAndItsRetryRes
     Click("FailedWindow", "Panel/BtnRetry");
     ASSERT_TRUE(RunUntil([&] { return NetManager::Instance().WaitsForRetry(); }));
     NetManager::Instance().Retry();
-    ASSERT_TRUE(RunUntil([&] { return NetManager::Instance().WaitsForRetry(); })) << "the second one fails too";
+    ASSERT_TRUE(RunUntil([&] { return NetManager::Instance().WaitsForRetry(); }))
+        << "the second one fails too";
     EXPECT_TRUE(IsShown("FailedWindow"));
     NetManager::Instance().Retry();
     ASSERT_TRUE(RunUntil([&] { return !IsShown("FailedWindow"); }));

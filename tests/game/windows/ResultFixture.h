@@ -86,7 +86,8 @@ protected:
     void PlayLevel(bool showBoard = true) {
         if (UserInfo::N1 == 0) {
             bool spent = false;
-            NetManager::Instance().CostStrength([&] { spent = true; }, [] { ADD_FAILURE() << "gonext failed"; });
+            NetManager::Instance().CostStrength([&] { spent = true; },
+                                                [] { ADD_FAILURE() << "gonext failed"; });
             ASSERT_TRUE(RunUntil([&] { return spent; }));
         }
         // The server's clock is moved on by a played level.
@@ -107,13 +108,14 @@ protected:
         EXPECT_TRUE(store) << store.ErrorMessage();
         Account found;
         if (!store) return found;
-        engine::Result<void> ran = store.Value()->Run([&](StoreTransaction& transaction) -> engine::Result<void> {
-            auto account = transaction.FindAccountByTokenHash(AccountToken::Hash(UserInfo::UserToken()));
-            if (!account) return engine::Error{account.ErrorMessage()};
-            if (!account.Value()) return engine::Error{"this device has no account on the server"};
-            found = *account.Value();
-            return {};
-        });
+        engine::Result<void> ran =
+            store.Value()->Run([&](StoreTransaction& transaction) -> engine::Result<void> {
+                auto account = transaction.FindAccountByTokenHash(AccountToken::Hash(UserInfo::UserToken()));
+                if (!account) return engine::Error{account.ErrorMessage()};
+                if (!account.Value()) return engine::Error{"this device has no account on the server"};
+                found = *account.Value();
+                return {};
+            });
         EXPECT_TRUE(ran) << ran.ErrorMessage();
         return found;
     }
@@ -199,7 +201,8 @@ protected:
     }
     // How many pixels of `a` and `b` differ inside `within`: inside `rect`, and outside it.
     static std::array<int, 2> DifferentPixels(const engine::Bitmap& a, const engine::Bitmap& b,
-                                              const std::array<int, 4>& rect, const std::array<int, 4>& within) {
+                                              const std::array<int, 4>& rect,
+                                              const std::array<int, 4>& within) {
         std::array<int, 2> counts{0, 0};
         for (int y = std::max(0, within[1]); y < std::min(a.Height(), within[3]); ++y)
             for (int x = std::max(0, within[0]); x < std::min(a.Width(), within[2]); ++x) {
@@ -217,7 +220,8 @@ protected:
         engine::Node* ribbon = Find(window, "Panel/Title");
         engine::Node* panel = Find(window, "Panel");
         ASSERT_TRUE(words && ribbon && panel);
-        ASSERT_TRUE(RunUntil([&] { return Manager().GetWindow(window)->DisplayState() == DisplayState::Show; }));
+        ASSERT_TRUE(
+            RunUntil([&] { return Manager().GetWindow(window)->DisplayState() == DisplayState::Show; }));
         // Stopped, so that the turning rays and the board's sparkles draw the same in both frames.
         engine::Time::SetTimeScale(0);
         engine::Bitmap shown = Screenshot(file + ".png");
@@ -236,10 +240,12 @@ protected:
         EXPECT_TRUE(Inside(panelRect, ribbonRect[0] + 1, ribbonRect[1] + 1) &&
                     Inside(panelRect, ribbonRect[2] - 2, ribbonRect[3] - 2))
             << "the title's ribbon lies in the panel";
-        EXPECT_GT(DifferentPixels(shown, blank, wordsRect, wordsRect)[0], 300) << "the title's words are drawn";
+        EXPECT_GT(DifferentPixels(shown, blank, wordsRect, wordsRect)[0], 300)
+            << "the title's words are drawn";
         // Round the ribbon by a quarter of the panel's width.
         const std::array<int, 4> around = grown(ribbonRect, (panelRect[2] - panelRect[0]) / 4);
-        EXPECT_EQ(DifferentPixels(shown, blank, ribbonRect, around)[1], 0) << "nothing of the words lies outside";
+        EXPECT_EQ(DifferentPixels(shown, blank, ribbonRect, around)[1], 0)
+            << "nothing of the words lies outside";
     }
 
     std::filesystem::path ServerDir() const { return DataDir() / "server"; }

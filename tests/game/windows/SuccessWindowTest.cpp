@@ -23,8 +23,12 @@ class SuccessWindowTest : public result_screens::ResultFixture {
 protected:
     SuccessWindow& Success() { return *Window<SuccessWindow>("SuccessWindow"); }
     // Through the star flight and the count-up, to where the buttons answer.
-    void WaitStarsAdded() { ASSERT_TRUE(RunUntil([&] { return Success().AddedStar(); }, 600)); }
-    float Bar() { return Find("SuccessWindow", "Panel/Box/StarSlider")->GetComponent<engine::Slider>()->Value(); }
+    void WaitStarsAdded() {
+        ASSERT_TRUE(RunUntil([&] { return Success().AddedStar(); }, 600));
+    }
+    float Bar() {
+        return Find("SuccessWindow", "Panel/Box/StarSlider")->GetComponent<engine::Slider>()->Value();
+    }
     std::string BarText() { return TextOf("SuccessWindow", "Panel/Box/StarSlider/TxtStar"); }
 };
 
@@ -34,7 +38,8 @@ TEST_F(SuccessWindowTest, NextSpendsOneStrengthOnTheServerFliesTheIconAndOpensTh
     const Account started = ServerAccount();
     Win(3);
     WaitStarsAdded();
-    ASSERT_TRUE(RunUntil([&] { return UserInfo::CurLevel == started.Level + 1; })) << "the server heard of the pass";
+    ASSERT_TRUE(RunUntil([&] { return UserInfo::CurLevel == started.Level + 1; }))
+        << "the server heard of the pass";
     EXPECT_EQ(ServerAccount().Level, started.Level + 1);
     EXPECT_EQ(PlayerData::CurLevelId.Value(), 4);
 
@@ -54,7 +59,8 @@ TEST_F(SuccessWindowTest, NextSpendsOneStrengthOnTheServerFliesTheIconAndOpensTh
 
     EXPECT_EQ(UserInfo::Strength, strength - 1);
     EXPECT_EQ(ServerAccount().Strength, serverStrength - 1);
-    EXPECT_EQ(ServerAccount().PlayingLevel, started.Level + 1) << "the server counts the next level as started";
+    EXPECT_EQ(ServerAccount().PlayingLevel, started.Level + 1)
+        << "the server counts the next level as started";
     EXPECT_EQ(gate->Count(CostStrengthPath), 2) << "the first level's and this one's";
     EXPECT_TRUE(IsShown("GameWindow"));
     ASSERT_TRUE(Window<GameWindow>("GameWindow")->CurrentLevel().has_value());
@@ -187,8 +193,10 @@ TEST_F(SuccessWindowTest, TheRewardIsTheServersCashOfferOnlyForItsLevelAndOtherw
         bool showsCash;
     };
     const Case cases[] = {
-        {"cash for this level", 2, true, true},   {"cash for another level", 2, false, false},
-        {"coins offered", 1, true, false},        {"strength offered", 4, true, false},
+        {"cash for this level", 2, true, true},
+        {"cash for another level", 2, false, false},
+        {"coins offered", 1, true, false},
+        {"strength offered", 4, true, false},
     };
     BootGame();
     for (const Case& c : cases) {

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -27,7 +28,7 @@
 #include "tests/game/windows/GameFixture.h"
 #include "tests/game/windows/ServerGate.h"
 
-// A screenshot of a window in one language, and the file it is written to beside the test binary.
+// A screenshot of a window in one language, and the name of the file it is written to.
 struct LocaleShot {
     const char* locale;
     const char* file;
@@ -164,11 +165,18 @@ protected:
                inner.bottom <= outer.bottom;
     }
 
+    // Beside the package, for a person to look at, wherever the tests run from.
+    static std::filesystem::path ScreenshotFolder() {
+        const std::filesystem::path folder =
+            std::filesystem::path(TILEMATCH_PACKAGE_DIR).parent_path() / "screens";
+        std::filesystem::create_directories(folder);
+        return folder;
+    }
     // The frame as it stands, and the same frame with the label emptied: the label's own pixels are the
     // near-white ones that go with it, and they must lie inside `frame` (a panel, a plate).
     void ExpectLabelDrawn(const std::string& window, const std::string& label, const std::string& frame,
                           const std::string& file, int minimumPixels) {
-        const engine::Bitmap shown = Screenshot(file);
+        const engine::Bitmap shown = Screenshot(ScreenshotFolder() / file);
         engine::Node* labelNode = Find(window, label);
         engine::Node* frameNode = Find(window, frame);
         ASSERT_TRUE(labelNode && frameNode);
@@ -176,7 +184,7 @@ protected:
         EXPECT_TRUE(Inside(rect, ScreenRect(*frameNode))) << label << " lies outside " << frame;
         const int pixels = WhitePixelsIn(shown, rect);
         labelNode->GetComponent<engine::Text>()->SetText("");
-        const engine::Bitmap blank = Screenshot("blank-" + file);
+        const engine::Bitmap blank = Screenshot(ScreenshotFolder() / ("blank-" + file));
         EXPECT_GT(pixels, minimumPixels) << label;
         EXPECT_LT(WhitePixelsIn(blank, rect), pixels / 10) << label;
     }

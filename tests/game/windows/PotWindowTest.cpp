@@ -229,10 +229,10 @@ INSTANTIATE_TEST_SUITE_P(Counts, PotStoredCountTest,
 
 TEST_F(PotWindowTest, Screenshots) {
     OpenPot(1200, 1);
-    engine::Bitmap english = Screenshot("pot-window-en.png");
+    engine::Bitmap english = Shot("pot-window-en.png");
     Stop();
     OpenPot(1200, 1, GameSetup().Level(5).Locale("ja_JP"));
-    engine::Bitmap japanese = Screenshot("pot-window-ja.png");
+    engine::Bitmap japanese = Shot("pot-window-ja.png");
     ASSERT_EQ(english.Width(), japanese.Width());
     const int w = english.Width(), h = english.Height();
     EXPECT_GT(DifferentPixels(english, japanese, w / 4, h / 6, 3 * w / 4, h / 4), 200) << "the title";

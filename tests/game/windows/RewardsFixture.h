@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -128,6 +129,14 @@ protected:
         ASSERT_TRUE(overlay->IsVideoShowing());
         Press(ScreenPoint(*overlay->GetNode()->Find("Video/BtnClose")));
         Step();
+    }
+
+    // The frame as drawn, written beside the package for a person to look at, wherever the tests run from.
+    engine::Bitmap Shot(const std::string& file) {
+        const std::filesystem::path folder =
+            std::filesystem::path(TILEMATCH_PACKAGE_DIR).parent_path() / "screens";
+        std::filesystem::create_directories(folder);
+        return Screenshot(folder / file);
     }
 
     // Pixels of `a` and `b` that differ inside the rectangle of screen pixels.

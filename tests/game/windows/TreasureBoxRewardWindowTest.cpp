@@ -187,11 +187,11 @@ TEST_F(TreasureBoxRewardWindowTest, ABoxHiddenByOthersPaysNothing) {
 TEST_F(TreasureBoxRewardWindowTest, Screenshots) {
     BootToBoard();
     OpenBox();
-    engine::Bitmap english = Screenshot("treasure-box-reward-window-en.png");
+    engine::Bitmap english = Shot("treasure-box-reward-window-en.png");
     Stop();
     BootToBoard(GameSetup().Level(5).Locale("zh_CN"));
     OpenBox();
-    engine::Bitmap chinese = Screenshot("treasure-box-reward-window-zh.png");
+    engine::Bitmap chinese = Shot("treasure-box-reward-window-zh.png");
     ASSERT_EQ(english.Width(), chinese.Width());
     const int w = english.Width(), h = english.Height();
     EXPECT_GT(DifferentPixels(english, chinese, w / 4, h / 6, 3 * w / 4, h / 4), 200) << "the title";

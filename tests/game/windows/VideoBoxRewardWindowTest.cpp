@@ -108,11 +108,11 @@ TEST_F(VideoBoxRewardWindowTest, ARewardHiddenByOthersPaysNothing) {
 TEST_F(VideoBoxRewardWindowTest, Screenshots) {
     BootToBoard();
     OpenReward();
-    engine::Bitmap english = Screenshot("video-box-reward-window-en.png");
+    engine::Bitmap english = Shot("video-box-reward-window-en.png");
     Stop();
     BootToBoard(GameSetup().Level(5).Locale("zh_TW"));
     OpenReward();
-    engine::Bitmap chinese = Screenshot("video-box-reward-window-zh-tw.png");
+    engine::Bitmap chinese = Shot("video-box-reward-window-zh-tw.png");
     ASSERT_EQ(english.Width(), chinese.Width());
     const int w = english.Width(), h = english.Height();
     EXPECT_GT(DifferentPixels(english, chinese, w / 4, h / 4, 3 * w / 4, h / 3), 200) << "the title";

@@ -117,10 +117,10 @@ TEST_F(VideoRewardWindowTest, AVideoWatchedFromTheShowAnimationPaysOnce) {
 
 TEST_F(VideoRewardWindowTest, Screenshots) {
     OpenOffer();
-    engine::Bitmap english = Screenshot("video-reward-window-en.png");
+    engine::Bitmap english = Shot("video-reward-window-en.png");
     Stop();
     OpenOffer(GameSetup().Level(5).Locale("ko_KR"));
-    engine::Bitmap korean = Screenshot("video-reward-window-ko.png");
+    engine::Bitmap korean = Shot("video-reward-window-ko.png");
     ASSERT_EQ(english.Width(), korean.Width());
     const int w = english.Width(), h = english.Height();
     // The chest and the buttons' pictures are the same; the words of the title, the text and the buttons

@@ -214,7 +214,7 @@ protected:
 
     // The window's title as drawn: the frame with and without the title's words, which must differ in a
     // good number of pixels where the words are, and nowhere round their ribbon, which lies in the window's
-    // panel. Both frames go to PNG files.
+    // panel. Both frames go to PNG files in the build's screens folder.
     void ExpectTitleDrawnInPanel(const std::string& window, const std::string& file) {
         engine::Node* words = Find(window, "Panel/Title/Text");
         engine::Node* ribbon = Find(window, "Panel/Title");
@@ -224,9 +224,13 @@ protected:
             RunUntil([&] { return Manager().GetWindow(window)->DisplayState() == DisplayState::Show; }));
         // Stopped, so that the turning rays and the board's sparkles draw the same in both frames.
         engine::Time::SetTimeScale(0);
-        engine::Bitmap shown = Screenshot(file + ".png");
+        // Beside the package, wherever the tests run from, for a person to look at.
+        const std::filesystem::path folder =
+            std::filesystem::path(TILEMATCH_PACKAGE_DIR).parent_path() / "screens";
+        std::filesystem::create_directories(folder);
+        engine::Bitmap shown = Screenshot(folder / (file + ".png"));
         words->SetActive(false);
-        engine::Bitmap blank = Screenshot(file + "-untitled.png");
+        engine::Bitmap blank = Screenshot(folder / (file + "-untitled.png"));
         words->SetActive(true);
         engine::Time::SetTimeScale(1);
         ASSERT_EQ(shown.Width(), blank.Width());

@@ -21,6 +21,11 @@ MainLoop::MainLoop(Scene& scene_, const Clock& clock_) : scene(scene_), clock(cl
     Time::Start(clock);
 }
 
+// The clock may go with the loop; time must not be read from it after that.
+MainLoop::~MainLoop() {
+    Time::Stop(clock);
+}
+
 void MainLoop::RunFrame() {
     Time::BeginFrame();
     Input::BeginFrame();

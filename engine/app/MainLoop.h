@@ -17,6 +17,9 @@ class Scene;
 class MainLoop {
 public:
     MainLoop(Scene& scene, const Clock& clock);
+    ~MainLoop();
+    MainLoop(const MainLoop&) = delete;
+    MainLoop& operator=(const MainLoop&) = delete;
 
     // Without a backend the loop neither polls events nor draws (tests, bots without a screen).
     void SetBackend(FrameBackend* value) { backend = value; }

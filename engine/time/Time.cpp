@@ -60,7 +60,7 @@ double Time::UnscaledTime() {
 }
 
 double Time::RealtimeSinceStartup() {
-    return timeState.clock ? timeState.clock->Now() - timeState.startTime : 0;
+    return (timeState.clock ? timeState.clock->Now() : timeState.lastFrameTime) - timeState.startTime;
 }
 
 void Time::Start(const Clock& clock) {
@@ -70,6 +70,12 @@ void Time::Start(const Clock& clock) {
     timeState.maximumDeltaTime = maximum;
     timeState.clock = &clock;
     timeState.startTime = timeState.lastFrameTime = clock.Now();
+}
+
+void Time::Stop(const Clock& clock) {
+    if (timeState.clock != &clock) return;
+    timeState.lastFrameTime = clock.Now();
+    timeState.clock = nullptr;
 }
 
 void Time::BeginFrame() {

@@ -30,6 +30,8 @@ public:
 
     // Driven by the main loop: Start at the loop's birth, BeginFrame once at the top of every frame.
     static void Start(const Clock& clock);
+    // The clock is going: time stands at its last reading instead of being read from it.
+    static void Stop(const Clock& clock);
     static void BeginFrame();
 };
 

@@ -184,5 +184,16 @@ TEST(MainLoopTest, FrameTimeIsCappedAndScaledButUnscaledTimeIsNot) {
     EXPECT_FLOAT_EQ(Time::FixedDeltaTime(), 1.0f / 60.0f);
 }
 
+// A loop and its clock may go while something still asks the time (a store's retry thread, the next test's
+// set-up): the time then stands where the clock left it, and nothing reads the clock that has gone.
+TEST(MainLoopTest, TimeStandsStillOnceTheLoopAndItsClockHaveGone) {
+    {
+        HeadlessRunner runner;
+        runner.Step(3, 0.5);
+    }
+    EXPECT_DOUBLE_EQ(Time::RealtimeSinceStartup(), 1.5);
+    EXPECT_DOUBLE_EQ(Time::RealtimeSinceStartup(), 1.5);
+}
+
 }  // namespace
 }  // namespace engine

@@ -50,6 +50,8 @@ public:
             boot.reset();
             return;
         }
+        // Frames are what is measured, so each is drawn as a window would draw it.
+        boot->App().DrawEveryFrame();
         // The UI root comes with the first frame.
         Step(1);
         for (int frame = 0; frame < 3000 && !Loaded(); ++frame) Step(1);

@@ -55,6 +55,7 @@ Result<std::unique_ptr<Application>> Application::Create(const AppOptions& optio
         auto backend = HeadlessBackend::Create();
         if (!backend) return Error{backend.ErrorMessage()};
         app->memory = std::move(backend).Value();
+        app->memory->DrawWhenRead(true);
         app->loop.SetBackend(app->memory.get());
     } else {
         auto backend = SdlWindowBackend::Create(title, options.Renderer());
@@ -64,6 +65,14 @@ Result<std::unique_ptr<Application>> Application::Create(const AppOptions& optio
         app->loop.SetTargetFrameRate(60);
     }
     return app;
+}
+
+Result<Bitmap> Application::ReadPixels() {
+    return window ? window->Device().ReadPixels() : memory->ReadPixels();
+}
+
+void Application::DrawEveryFrame() {
+    if (memory) memory->DrawWhenRead(false);
 }
 
 SdlRenderDevice& Application::Device() {
@@ -129,7 +138,7 @@ int Application::Run() {
         loop.Run();
     }
     if (screenshot.empty()) return 0;
-    auto pixels = Device().ReadPixels();
+    auto pixels = ReadPixels();
     Result<void> written =
         pixels ? PngFile::Write(pixels.Value(), screenshot) : Result<void>(Error{pixels.ErrorMessage()});
     if (!written) {

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "engine/app/MainLoop.h"
+#include "engine/render/Bitmap.h"
 #include "engine/core/Result.h"
 #include "engine/scene/Scene.h"
 #include "engine/time/FakeClock.h"
@@ -45,6 +46,10 @@ public:
     // Runs frames until quit or the frame limit, then writes the screenshot if one was asked for.
     // Returns the process's exit code.
     int Run();
+    // The frame as drawn. A headless application draws a frame only when it is read, as the scene stands
+    // then, unless DrawEveryFrame asks it to (for a benchmark of frames).
+    Result<Bitmap> ReadPixels();
+    void DrawEveryFrame();
     // A headless application's frames one by one, each a step of the fake clock, for a test that plays
     // the program as it runs; a windowed one has no fake clock to step and runs nothing.
     void Step(int frames = 1);

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <thread>
+#include <utility>
 
 #include <SDL.h>
 
@@ -29,7 +30,17 @@ void HeadlessBackend::PollEvents(MainLoop& loop) {
 }
 
 bool HeadlessBackend::Draw(Scene& scene) {
+    if (drawWhenRead) {
+        undrawn = &scene;
+        return false;
+    }
+    undrawn = nullptr;
     return drawer.Draw(scene, *device);
+}
+
+Result<Bitmap> HeadlessBackend::ReadPixels() {
+    if (undrawn) drawer.Draw(*std::exchange(undrawn, nullptr), *device);
+    return device->ReadPixels();
 }
 
 void HeadlessBackend::WaitForEvents(double seconds) {
@@ -37,7 +48,7 @@ void HeadlessBackend::WaitForEvents(double seconds) {
 }
 
 Result<void> HeadlessBackend::SaveScreenshot(const std::filesystem::path& path) {
-    auto pixels = device->ReadPixels();
+    auto pixels = ReadPixels();
     if (!pixels) return Error{pixels.ErrorMessage()};
     return PngFile::Write(pixels.Value(), path);
 }

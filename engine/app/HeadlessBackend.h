@@ -9,6 +9,7 @@
 
 #include "engine/app/FrameBackend.h"
 #include "engine/app/SceneDrawer.h"
+#include "engine/render/Bitmap.h"
 #include "engine/core/Result.h"
 #include "engine/render/SdlRenderDevice.h"
 
@@ -21,7 +22,13 @@ public:
 
     // Input comes from bots and tests, which feed Input themselves; only a quit (a signal) is read here.
     void PollEvents(MainLoop& loop) override;
+    // Draws the frame, or with DrawWhenRead only notes the scene to draw once its pixels are read.
     bool Draw(Scene& scene) override;
+    // Drawing in memory is most of a headless frame's cost, and a test or a bot looks at few frames:
+    // the frame is then drawn only when ReadPixels asks for it, as the scene stands at that moment.
+    void DrawWhenRead(bool value) { drawWhenRead = value; }
+    // The last frame's pixels, drawn first if it was not yet.
+    Result<Bitmap> ReadPixels();
     // Nothing but a signal arrives here, so this only sleeps.
     void WaitForEvents(double seconds) override;
 
@@ -37,6 +44,8 @@ private:
 
     std::unique_ptr<SdlRenderDevice> device;
     SceneDrawer drawer;
+    bool drawWhenRead = false;
+    Scene* undrawn = nullptr;
 };
 
 }  // namespace engine

@@ -267,7 +267,7 @@ Gallery::Shot Gallery::Capture(const std::string& name) {
     if (!RunUntil([this] { return !InputBlocked(); }))
         shot.faults.push_back("input stayed blocked for " + std::to_string(FrameLimit) +
                               " frames after its show");
-    engine::Result<engine::Bitmap> pixels = boot->App().Device().ReadPixels();
+    engine::Result<engine::Bitmap> pixels = boot->App().ReadPixels();
     if (!pixels) {
         shot.faults.push_back("the frame could not be read: " + pixels.ErrorMessage());
         return shot;

@@ -49,7 +49,7 @@ TEST(ApplicationTest, HeadlessRunStopsAfterItsFramesOnAFakeClockAndWritesTheLast
     app->AddOverlay([&](RenderDevice& device) {
         ++overlayFrames;
         DrawList list;
-        Color c = overlayFrames == 3 ? Color(0, 0, 1) : Color(1, 0, 0);
+        Color c = counter->updates == 3 ? Color(0, 0, 1) : Color(1, 0, 0);
         DrawVertex corners[4] = {{{0, 960}, {}, c}, {{0, 0}, {}, c}, {{540, 0}, {}, c}, {{540, 960}, {}, c}};
         list.AddQuad(nullptr, std::nullopt, corners);
         device.Submit(list);
@@ -66,6 +66,8 @@ TEST(ApplicationTest, HeadlessRunStopsAfterItsFramesOnAFakeClockAndWritesTheLast
     EXPECT_EQ(frame.Value().Width(), 540);
     EXPECT_EQ(frame.Value().Height(), 960);
     EXPECT_EQ(frame.Value().Pixel(270, 480)[2], 255);
+    // Only the frame that was written was drawn.
+    EXPECT_EQ(overlayFrames, 1);
 }
 
 TEST(ApplicationTest, ScreenshotThatCannotBeWrittenFailsTheRun) {

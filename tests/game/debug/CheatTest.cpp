@@ -247,7 +247,7 @@ TEST_F(CheatInstalledTest, ExpandedScreenshot) {
     CheatPlayerDataInfo::Find("撤回数量")->content = "lots";
     (void)CheatPlayerDataInfo::Find("撤回数量")->Modify();
     Frames(3);
-    auto pixels = app->Device().ReadPixels();
+    auto pixels = app->ReadPixels();
     ASSERT_TRUE(pixels.Ok()) << pixels.ErrorMessage();
     // To be looked at: the whole page, with the refused edit's message under its row.
     const std::filesystem::path file = std::filesystem::current_path() / "cheat-expanded.png";

@@ -84,7 +84,7 @@ protected:
         std::filesystem::remove_all(dataDir);
     }
 
-    // Starts the game: it is then past its bundle load, before its first frame.
+    // Starts the game: it is then past its bundle load and its first frame, which brings the UI root.
     void Start(const GameSetup& setup = GameSetup()) {
         // What one boot left in the process's statics must not carry into the next.
         AnalysisController::Received = false;
@@ -114,6 +114,8 @@ protected:
             pending.clear();
             for (auto& f : feed) f();
         });
+        // The first frame brings the UI root and its window manager, which nothing may ask for before.
+        Step();
     }
     // Starts the game and plays it until the loading window has finished: the account is in and the
     // home window has been asked for.
@@ -189,7 +191,7 @@ protected:
     // The frame as drawn, also written to `file` for a person to look at.
     engine::Bitmap Screenshot(const std::filesystem::path& file) {
         Step();
-        auto pixels = boot->App().Device().ReadPixels();
+        auto pixels = boot->App().ReadPixels();
         EXPECT_TRUE(pixels) << pixels.ErrorMessage();
         if (!pixels) return {};
         EXPECT_TRUE(engine::PngFile::Write(pixels.Value(), file));

@@ -44,6 +44,9 @@ std::optional<std::int32_t> DesktopAndroidLayer::ParsePlayerKind(const std::stri
 std::string DesktopAndroidLayer::LocaleOfEnvironment(const std::string& text) {
     const std::string locale = text.substr(0, text.find_first_of(".@"));
     if (locale.empty() || locale == "C" || locale == "POSIX") return "en_US";
+    // A phone names Indonesian by its old code, as the game's language table expects; a computer by the
+    // new one.
+    if (locale == "id" || locale.starts_with("id_")) return "in" + locale.substr(2);
     return locale;
 }
 

@@ -298,6 +298,8 @@ TEST(DesktopLayerSettingsTest, ReadsItsCommandLineWordsAndTheEnvironmentsLocale)
     EXPECT_EQ(DesktopAndroidLayer::LocaleOfEnvironment("sr_RS@latin"), "sr_RS");
     EXPECT_EQ(DesktopAndroidLayer::LocaleOfEnvironment("C.UTF-8"), "en_US");
     EXPECT_EQ(DesktopAndroidLayer::LocaleOfEnvironment(""), "en_US");
+    EXPECT_EQ(DesktopAndroidLayer::LocaleOfEnvironment("id_ID.UTF-8"), "in_ID");
+    EXPECT_EQ(DesktopAndroidLayer::LocaleOfEnvironment("idx_XX"), "idx_XX");
 }
 
 // The events of a short session, as the JSON lines the desktop writes, against the lines expected.

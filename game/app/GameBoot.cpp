@@ -1,5 +1,6 @@
 #include "game/app/GameBoot.h"
 
+#include <charconv>
 #include <chrono>
 #include <iostream>
 
@@ -12,15 +13,18 @@
 #include "engine/storage/SqliteStore.h"
 #include "engine/time/Time.h"
 #include "game/app/BuildInfo.h"
+#include "game/app/GameBot.h"
+#include "game/app/GameController.h"
 #include "game/app/GameEntry.h"
 #include "game/app/GameSettings.h"
 #include "game/app/GameTimeClock.h"
+#include "game/app/TimerManager.h"
 #include "game/audio/SoundController.h"
-#include "game/board/BoardBot.h"
 #include "game/board/GameWindow.h"
 #include "game/board/ShowState.h"
 #include "game/data/PlayerData.h"
 #include "game/data/StoredData.h"
+#include "game/data/UserInfo.h"
 #include "game/debug/Dbg.h"
 #include "game/localization/Language.h"
 #include "game/localization/LanguageData.h"
@@ -44,6 +48,10 @@
 #include "game/ui/WindowParameter.h"
 #include "game/windows/LoadingWindow.h"
 #include "server/EmbeddedServer.h"
+
+#ifdef TILEMATCH_DEBUG_CONSOLE
+#include "game/debug/Cheat.h"
+#endif
 
 namespace {
 constexpr const char* AppName = "tilematch";
@@ -146,6 +154,10 @@ engine::Result<void> GameBoot::Prepare() {
     if (!created) return engine::Error{created.ErrorMessage()};
     app = std::move(created).Value();
     GameScene::Set(&app->GetScene());
+#ifdef TILEMATCH_DEBUG_CONSOLE
+    // F12 or a four-finger tap opens the debug console; the log is captured from here on.
+    Cheat::Install(*app);
+#endif
     ResourceManager::SetPackageFolder(options.package);
     CoreUtils::Utils::AESKey = settings.Value().ResourceKey;
     StartPlatform(folder.Value());
@@ -280,6 +292,9 @@ void GameBoot::Frame() {
         if (GameWindow* board = manager->GetWindow<GameWindow>("GameWindow"))
             board->SetDealSeed(static_cast<std::uint32_t>(*appOptions.Seed()));
     }
+    // Regeneration and the server's clock run from the first account reply on; timers from now.
+    GameController::Instance();
+    TimerManager::Instance();
     auto* entry = app->GetScene().CreateRoot("GameEntry")->AddComponent<GameEntry>();
     entry->Configure(app->Loop(), options.logLevel);
     // The log says what became of the saved game; the player hears it in a word.
@@ -293,5 +308,25 @@ void GameBoot::StartBotWhenLoaded() {
     const auto* loading = manager->GetWindow<LoadingWindow>("LoadingWindow");
     if (!loading || !loading->Finished()) return;
     const int current = PlayerData::CurLevelId.Value();
-    bot = std::make_unique<BoardBot>(*manager, current, options.last.value_or(current), std::cout);
+    GameBot::Hooks hooks;
+    if (serverClock) hooks.skipTime = [this](std::int64_t milliseconds) { serverClock->Skip(milliseconds); };
+    if (server) {
+        hooks.serverFigures = [this](std::string& error) -> std::optional<GameBot::ServerFigures> {
+            std::int64_t id = 0;
+            const std::string text = UserInfo::UserId();
+            const auto [end, parsed] = std::from_chars(text.data(), text.data() + text.size(), id);
+            if (parsed != std::errc() || end != text.data() + text.size()) {
+                error = "the device's account id \"" + text + "\" is no number";
+                return std::nullopt;
+            }
+            engine::Result<EmbeddedServer::AccountFigures> figures = server->Figures(id);
+            if (!figures) {
+                error = figures.ErrorMessage();
+                return std::nullopt;
+            }
+            return GameBot::ServerFigures{figures.Value().Strength, figures.Value().Usd, figures.Value().Level,
+                                          figures.Value().Withdrawals};
+        };
+    }
+    bot = std::make_unique<GameBot>(*manager, options.last.value_or(current), std::cout, std::move(hooks));
 }

@@ -19,7 +19,7 @@ namespace engine {
 class AppOptions;
 class Application;
 }  // namespace engine
-class BoardBot;
+class GameBot;
 class EmbeddedServer;
 class GameTimeClock;
 struct GameSettings;
@@ -36,7 +36,7 @@ public:
         std::string locale;
         // Stored as the current level before the board opens; the stored one is played without it.
         std::optional<int> level;
-        // The bot plays from the current level to `last` (the current level alone without it).
+        // The bot plays the whole game from the current level to `last` (the current level alone without it).
         bool autoplay = false;
         std::optional<int> last;
         // How the desktop layer plays ads, and the player kind its attribution status reports.
@@ -91,7 +91,7 @@ private:
     // Outlives the application, whose bridge calls it until the scene goes.
     std::unique_ptr<DesktopAndroidLayer> androidLayer;
     std::unique_ptr<engine::Application> app;
-    std::unique_ptr<BoardBot> bot;
+    std::unique_ptr<GameBot> bot;
     UIManager* manager = nullptr;
     // A desktop ad video is over the game, holding its input off through the touch mask.
     bool gameCovered = false;

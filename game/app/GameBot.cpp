@@ -24,7 +24,8 @@
 namespace {
 
 // A level lost this often is given up on: the run reports it and stops.
-constexpr int MaxLosses = 8;
+constexpr int MaxLosses = 12;
+constexpr int MaxRevives = 2;
 // What the bot pays out to, with a form's own checks in mind.
 constexpr const char* PayoutAccount = "bot-player@example.com";
 constexpr const char* PayoutName = "Bot Player";
@@ -128,10 +129,17 @@ void GameBot::Act(UIBaseWindow& window) {
 
 void GameBot::PlayBoard(UIBaseWindow& window) {
     if (!board) {
-        // A full pot is worth three videos before the level goes on.
-        if (PlayerData::PotCoinCount.Value() >= PotPayoutCoins && manager.EnableEventSystem()) {
-            if (lookFrames-- > 0) return;
-            if (Tap(window, "btnPot")) return;
+        if (manager.EnableEventSystem()) {
+            // A full pot is worth three videos before the level goes on, and a prop that ran out is
+            // bought through its button, which opens the shop, while the coins allow.
+            const char* button = PlayerData::PotCoinCount.Value() >= PotPayoutCoins ? "btnPot" : nullptr;
+            if (!button && PlayerData::CoinCount.Value() >= ShopWindow::PropPrice) {
+                if (PlayerData::UndoCount.Value() == 0) button = "btnUndo";
+                else if (PlayerData::RemindCount.Value() == 0) button = "btnRemind";
+                else if (PlayerData::RefreshCount.Value() == 0) button = "btnRefresh";
+            }
+            if (button && lookFrames-- > 0) return;
+            if (button && Tap(window, button)) return;
         }
         const int current = PlayerData::CurLevelId.Value();
         if (level.number != current) level = {current, 0, 0};
@@ -171,6 +179,11 @@ void GameBot::OnHome(UIBaseWindow& home) {
             if (Tap(*display, "btnCash")) return;
     }
     walletVisited = false;
+    // In a window strength comes back as the device counts it down; the bot waits on the home screen.
+    if (!hooks.skipTime && UserInfo::N1 == 0 && UserInfo::Strength <= 0 && UserInfo::DailyADStrength <= 0) {
+        stuckFrames = 0;
+        return;
+    }
     Tap(home, "btnStart");
 }
 
@@ -179,17 +192,19 @@ void GameBot::OnSuccess(UIBaseWindow& window) {
 }
 
 void GameBot::OnFailed(UIBaseWindow& window) {
-    if (level.revives < level.losses && AdController::IsRewardedAdReady()) {
+    if (level.losses >= MaxLosses) {
+        Fail("level " + std::to_string(level.number) + " was lost " + std::to_string(level.losses) + " times");
+        return;
+    }
+    // A revived board keeps its bar: after a couple of revives a new deal is the better chance.
+    if (level.revives < MaxRevives && AdController::IsRewardedAdReady()) {
         ++level.revives;
         out << "level " << level.number << ": revived by a video" << std::endl;
         TapVideo(window, "btnRevive");
         return;
     }
-    if (level.losses >= MaxLosses) {
-        Fail("level " + std::to_string(level.number) + " was lost " + std::to_string(level.losses) + " times");
-        return;
-    }
     out << "level " << level.number << ": retried" << std::endl;
+    level.revives = 0;
     Tap(window, "btnRetry");
 }
 

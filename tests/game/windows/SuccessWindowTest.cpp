@@ -184,6 +184,23 @@ TEST_F(SuccessWindowTest, TheEarnedStarsCountIntoTheTreasureBoxBar) {
     }
 }
 
+// The window may be taken away while its stars still count into the bar (the game hides every popup when
+// it goes home, for one): the count-up ends with it and frees the input it held.
+TEST_F(SuccessWindowTest, HidingTheWindowDuringTheCountUpEndsItAndFreesInput) {
+    BootGame(GameSetup().PlayerKind(AnalysisController::OrganicUserType));
+    // From the show through the star flight and the count-up, a frame apart at the start and then wider.
+    for (int frames = 0; frames < 150; frames += frames < 40 ? 1 : 10) {
+        SCOPED_TRACE("hidden after " + std::to_string(frames) + " frames");
+        PlayerData::BoxStarCount.SetValue(2);
+        Win(3);
+        Step(frames);
+        Manager().HideWindow("SuccessWindow");
+        Seconds(3);
+        ASSERT_FALSE(IsShown("SuccessWindow"));
+        ASSERT_FALSE(InputBlocked());
+    }
+}
+
 TEST_F(SuccessWindowTest, TheRewardIsTheServersCashOfferOnlyForItsLevelAndOtherwiseCoins) {
     struct Case {
         const char* name;

@@ -70,32 +70,41 @@ void CoroutineScheduler::Resume(Slot& slot) {
     }
 }
 
+// Destroying a frame runs the destructors of its locals, which may stop or start other sequences (a guard
+// that frees input, a window it hides): the slot is done with before the frame goes, and no slot is erased
+// while frames are being destroyed, nor while a walk over the slots is under way.
 void CoroutineScheduler::Finish(Slot& slot) {
     slot.finished = true;
-    // Destroying the outermost frame destroys the nested frames it awaits.
-    slot.task = Task{};
     slot.wait = CoroutineWait{};
+    // Destroying the outermost frame destroys the nested frames it awaits.
+    Task frame = std::move(slot.task);
+    ++passDepth;
+    frame = Task{};
+    --passDepth;
 }
 
 void CoroutineScheduler::Stop(Coroutine coroutine) {
-    for (auto& slot : slots) {
-        if (slot->id != coroutine.id || slot->finished) continue;
-        if (slot->running)
-            slot->stopRequested = true;
-        else
-            Finish(*slot);
-    }
-    if (passDepth == 0) Compact();
+    StopWhere([&](const Slot& slot) { return slot.id == coroutine.id; });
 }
 
 void CoroutineScheduler::StopAll(const Component& owner) {
-    for (auto& slot : slots) {
-        if (slot->ownerAddress != &owner || slot->finished) continue;
-        if (slot->running)
-            slot->stopRequested = true;
+    StopWhere([&](const Slot& slot) { return slot.ownerAddress == &owner; });
+}
+
+void CoroutineScheduler::StopWhere(const std::function<bool(const Slot&)>& chosen) {
+    ++passDepth;
+    // By index, over the slots there are now: a sequence stopped here may start another, which adds a slot
+    // and is not one of those asked to stop.
+    const std::size_t count = slots.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        Slot& slot = *slots[i];
+        if (slot.finished || !chosen(slot)) continue;
+        if (slot.running)
+            slot.stopRequested = true;
         else
-            Finish(*slot);
+            Finish(slot);
     }
+    --passDepth;
     if (passDepth == 0) Compact();
 }
 
@@ -144,7 +153,7 @@ void CoroutineScheduler::RunPass(bool endOfFrame) {
         if (due) Resume(slot);
     }
     --passDepth;
-    Compact();
+    if (passDepth == 0) Compact();
 }
 
 void CoroutineScheduler::RunTimedPass() {

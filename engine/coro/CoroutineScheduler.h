@@ -3,6 +3,7 @@
 // those whose owner is gone, and logs the error of a sequence that ends with an exception.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -51,6 +52,7 @@ private:
 
     void Resume(Slot& slot);
     void Finish(Slot& slot);
+    void StopWhere(const std::function<bool(const Slot&)>& chosen);
     bool IsDue(const Slot& slot, bool endOfFrame, std::uint64_t pass) const;
     void RunPass(bool endOfFrame);
     void Compact();

@@ -45,9 +45,10 @@ public:
     Task() = default;
     Task(Task&& other) noexcept : handle(std::exchange(other.handle, {})) {}
     Task& operator=(Task&& other) noexcept {
+        // The old frame goes last: its destructors may reach this task again.
         if (this != &other) {
-            if (handle) handle.destroy();
-            handle = std::exchange(other.handle, {});
+            auto old = std::exchange(handle, std::exchange(other.handle, {}));
+            if (old) old.destroy();
         }
         return *this;
     }

@@ -211,6 +211,35 @@ Task StopsItself(Host* owner, Coroutine* self, int* counter) {
     }
 }
 
+// A local whose destructor stops its owner's sequences and starts another, as a guard that frees input may
+// end up hiding a window: stopping the sequence that holds it must not touch what that already freed.
+struct StopsOnDestruction {
+    Host* host;
+    int* started;
+    ~StopsOnDestruction() {
+        host->StopAllCoroutines();
+        host->StartCoroutine(CountFrames(started));
+    }
+};
+
+Task HoldsAGuard(Host* host, int* started) {
+    StopsOnDestruction guard{host, started};
+    for (;;) co_await WaitForNextFrame{};
+}
+
+TEST_F(CoroutineTest, AFrameWhoseLocalsStopAndStartSequencesWhenDestroyedIsStoppedSafely) {
+    int started = 0, other = 0;
+    host->StartCoroutine(HoldsAGuard(host, &started));
+    host->StartCoroutine(CountFrames(&other));
+    runner.Step(2);
+    host->StopAllCoroutines();
+    EXPECT_EQ(started, 1) << "the sequence its destructor started runs";
+    const int otherBefore = other;
+    runner.Step(3);
+    EXPECT_EQ(started, 4);
+    EXPECT_EQ(other, otherBefore) << "the other sequence was stopped";
+}
+
 TEST_F(CoroutineTest, ACoroutineMayStopItself) {
     int counter = 0;
     Coroutine self;

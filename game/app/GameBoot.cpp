@@ -4,6 +4,8 @@
 #include <chrono>
 #include <iostream>
 
+#include <SDL.h>
+
 #include "engine/app/AppOptions.h"
 #include "engine/app/Application.h"
 #include "engine/audio/AudioDevice.h"
@@ -184,7 +186,8 @@ engine::Result<void> GameBoot::Prepare() {
 
 // No game server named: the game serves itself, from a database beside the player's store, so one
 // command plays the whole game offline.
-engine::Result<void> GameBoot::ConnectServer(const GameSettings& settings, const std::filesystem::path& dataFolder) {
+engine::Result<void> GameBoot::ConnectServer(const GameSettings& settings,
+                                             const std::filesystem::path& dataFolder) {
     GameSettings connected = settings;
     if (connected.GameServerUrl.empty()) {
         // A headless game runs on its own clock, and so must the server that times its levels.
@@ -196,7 +199,8 @@ engine::Result<void> GameBoot::ConnectServer(const GameSettings& settings, const
         }
         engine::Result<std::unique_ptr<EmbeddedServer>> started =
             EmbeddedServer::Start(dataFolder, settings.BodyKey, std::move(clock));
-        if (!started) return engine::Error{"the embedded game server did not start: " + started.ErrorMessage()};
+        if (!started)
+            return engine::Error{"the embedded game server did not start: " + started.ErrorMessage()};
         server = std::move(started).Value();
         connected.GameServerUrl = server->BaseUrl();
         if (connected.TimeServerUrl.empty()) connected.TimeServerUrl = server->BaseUrl();
@@ -225,6 +229,13 @@ void GameBoot::StartPlatform(const std::filesystem::path& dataFolder) {
     else
         Dbg::LogError("BuildInfo: " + build.ErrorMessage() + "; the version name is empty");
     platform.eventsFile = dataFolder / EventsFile;
+    // A store page opens in the computer's browser; a headless run only records that it was asked for.
+    if (!appOptions.Headless()) {
+        platform.openUrl = [](const std::string& url) {
+            if (SDL_OpenURL(url.c_str()) != 0)
+                Dbg::LogError("The store page could not be opened: " + std::string(SDL_GetError()));
+        };
+    }
     platform.makeOverlay = []() -> DesktopAdOverlay* {
         AssetBundle* bundle = AssetBundleManager::Instance().WindowBundle();
         const engine::Node* source = bundle ? bundle->LoadAsset(AdOverlayTemplate) : nullptr;
@@ -324,8 +335,8 @@ void GameBoot::StartBotWhenLoaded() {
                 error = figures.ErrorMessage();
                 return std::nullopt;
             }
-            return GameBot::ServerFigures{figures.Value().Strength, figures.Value().Usd, figures.Value().Level,
-                                          figures.Value().Withdrawals};
+            return GameBot::ServerFigures{figures.Value().Strength, figures.Value().Usd,
+                                          figures.Value().Level, figures.Value().Withdrawals};
         };
     }
     bot = std::make_unique<GameBot>(*manager, options.last.value_or(current), std::cout, std::move(hooks));

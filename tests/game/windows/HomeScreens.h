@@ -25,8 +25,7 @@
 #include "game/ui/UIMaskManager.h"
 #include "protocol/GamePaths.h"
 #include "server/EmbeddedServer.h"
-#include "tests/game/windows/GameFixture.h"
-#include "tests/game/windows/ServerGate.h"
+#include "tests/game/windows/GatedGameFixture.h"
 
 // A screenshot of a window in one language, and the name of the file it is written to.
 struct LocaleShot {
@@ -34,26 +33,9 @@ struct LocaleShot {
     const char* file;
 };
 
-class HomeScreens : public GameFixture {
+class HomeScreens : public GatedGameFixture {
 protected:
     static inline const std::string CostStrengthPath{GamePaths::CostStrength};
-
-    void SetUp() override {
-        GameFixture::SetUp();
-        auto settings = GameSettings::Load(TILEMATCH_SETTINGS_FILE);
-        ASSERT_TRUE(settings) << settings.ErrorMessage();
-        std::filesystem::create_directories(DataDir() / "server");
-        auto started = EmbeddedServer::Start(DataDir() / "server", settings.Value().BodyKey);
-        ASSERT_TRUE(started) << started.ErrorMessage();
-        server = std::move(started).Value();
-        gate = std::make_unique<ServerGate>(server->BaseUrl());
-    }
-    void TearDown() override {
-        Stop();
-        gate.reset();
-        server.reset();
-        GameFixture::TearDown();
-    }
 
     // Boots through the gate until the loading window has finished. The first frame loads the UI root:
     // asking for the window manager before it would make an empty manager of its own, without the root's
@@ -189,7 +171,5 @@ protected:
         EXPECT_LT(WhitePixelsIn(blank, rect), pixels / 10) << label;
     }
 
-    std::unique_ptr<EmbeddedServer> server;
-    std::unique_ptr<ServerGate> gate;
     engine::LogCapture log;
 };

@@ -14,8 +14,7 @@
 #include "game/net/NetManager.h"
 #include "protocol/GamePaths.h"
 #include "server/EmbeddedServer.h"
-#include "tests/game/windows/GameFixture.h"
-#include "tests/game/windows/ServerGate.h"
+#include "tests/game/windows/GatedGameFixture.h"
 
 namespace {
 
@@ -23,32 +22,12 @@ const std::string Regist(GamePaths::Regist);
 const std::string Login(GamePaths::Login);
 const std::string ServerTime(GamePaths::ServerTime);
 
-class LoadingWindowTest : public GameFixture {
+class LoadingWindowTest : public GatedGameFixture {
 protected:
-    void SetUp() override {
-        GameFixture::SetUp();
-        auto settings = GameSettings::Load(TILEMATCH_SETTINGS_FILE);
-        ASSERT_TRUE(settings) << settings.ErrorMessage();
-        std::filesystem::create_directories(DataDir() / "server");
-        auto started = EmbeddedServer::Start(DataDir() / "server", settings.Value().BodyKey);
-        ASSERT_TRUE(started) << started.ErrorMessage();
-        server = std::move(started).Value();
-        gate = std::make_unique<ServerGate>(server->BaseUrl());
-    }
-    void TearDown() override {
-        Stop();
-        gate.reset();
-        server.reset();
-        GameFixture::TearDown();
-    }
-
     void StartThroughGate() { Start(GameSetup().Server(gate->BaseUrl())); }
     LoadingWindow& Loading() { return *Window<LoadingWindow>("LoadingWindow"); }
     std::string Progress() { return Find("LoadingWindow", "Bar/TxtProgress")->GetComponent<engine::Text>()->GetText(); }
     float Bar() { return Find("LoadingWindow", "Bar")->GetComponent<engine::Slider>()->Value(); }
-
-    std::unique_ptr<EmbeddedServer> server;
-    std::unique_ptr<ServerGate> gate;
 };
 
 TEST_F(LoadingWindowTest, AQuickRegistrationFinishesExactlyWhenTheBarIsFull) {

@@ -19,8 +19,7 @@
 #include "game/net/NetManager.h"
 #include "protocol/GamePaths.h"
 #include "server/EmbeddedServer.h"
-#include "tests/game/windows/GameFixture.h"
-#include "tests/game/windows/ServerGate.h"
+#include "tests/game/windows/GatedGameFixture.h"
 
 namespace {
 
@@ -64,25 +63,8 @@ double NetShare(const engine::Bitmap& frame, engine::Vector2 centre, engine::Vec
     return all ? double(near) / all : 0;
 }
 
-class NetErrorWindowTest : public GameFixture {
+class NetErrorWindowTest : public GatedGameFixture {
 protected:
-    void SetUp() override {
-        GameFixture::SetUp();
-        auto settings = GameSettings::Load(TILEMATCH_SETTINGS_FILE);
-        ASSERT_TRUE(settings) << settings.ErrorMessage();
-        std::filesystem::create_directories(DataDir() / "server");
-        auto started = EmbeddedServer::Start(DataDir() / "server", settings.Value().BodyKey);
-        ASSERT_TRUE(started) << started.ErrorMessage();
-        server = std::move(started).Value();
-        gate = std::make_unique<ServerGate>(server->BaseUrl());
-    }
-    void TearDown() override {
-        Stop();
-        gate.reset();
-        server.reset();
-        GameFixture::TearDown();
-    }
-
     // The registration fails once with a server error and opens the error window, which has finished
     // showing when this returns.
     void FailFirstRegistration() {
@@ -100,9 +82,6 @@ protected:
         engine::Node* node = Find(ErrorWindow, path);
         return node ? node->GetComponent<engine::Text>()->GetText() : "";
     }
-
-    std::unique_ptr<EmbeddedServer> server;
-    std::unique_ptr<ServerGate> gate;
 };
 
 TEST_F(NetErrorWindowTest, ADeadServerOpensItAndRetrySendsTheRegistrationAgain) {

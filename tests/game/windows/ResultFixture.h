@@ -35,8 +35,7 @@
 #include "server/AccountToken.h"
 #include "server/EmbeddedServer.h"
 #include "server/SqliteGameStore.h"
-#include "tests/game/windows/GameFixture.h"
-#include "tests/game/windows/ServerGate.h"
+#include "tests/game/windows/GatedGameFixture.h"
 
 namespace result_screens {
 
@@ -46,25 +45,12 @@ inline const std::string PassMissionPath(GamePaths::PassMission);
 // What a level's win must wait for: the server refuses a pass that came sooner than a level can be played.
 constexpr std::int64_t PlayedMilliseconds = 16000;
 
-class ResultFixture : public GameFixture {
+class ResultFixture : public GatedGameFixture {
 protected:
-    void SetUp() override {
-        GameFixture::SetUp();
-        auto settings = GameSettings::Load(TILEMATCH_SETTINGS_FILE);
-        ASSERT_TRUE(settings) << settings.ErrorMessage();
-        std::filesystem::create_directories(ServerDir());
+    std::unique_ptr<ServerClock> ServerClockToUse() override {
         auto owned = std::make_unique<GameTimeClock>();
         clock = owned.get();
-        auto started = EmbeddedServer::Start(ServerDir(), settings.Value().BodyKey, std::move(owned));
-        ASSERT_TRUE(started) << started.ErrorMessage();
-        server = std::move(started).Value();
-        gate = std::make_unique<ServerGate>(server->BaseUrl());
-    }
-    void TearDown() override {
-        Stop();
-        gate.reset();
-        server.reset();
-        GameFixture::TearDown();
+        return owned;
     }
 
     // Boots through the gate; the server's clock follows the game's from then on.
@@ -252,11 +238,7 @@ protected:
             << "nothing of the words lies outside";
     }
 
-    std::filesystem::path ServerDir() const { return DataDir() / "server"; }
-
     GameTimeClock* clock = nullptr;
-    std::unique_ptr<EmbeddedServer> server;
-    std::unique_ptr<ServerGate> gate;
 };
 
 }  // namespace result_screens

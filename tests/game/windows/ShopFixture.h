@@ -20,28 +20,10 @@
 #include "game/platform/AdController.h"
 #include "game/platform/DesktopAdOverlay.h"
 #include "server/EmbeddedServer.h"
-#include "tests/game/windows/GameFixture.h"
-#include "tests/game/windows/ServerGate.h"
+#include "tests/game/windows/GatedGameFixture.h"
 
-class ShopFixture : public GameFixture {
+class ShopFixture : public GatedGameFixture {
 protected:
-    void SetUp() override {
-        GameFixture::SetUp();
-        auto settings = GameSettings::Load(TILEMATCH_SETTINGS_FILE);
-        ASSERT_TRUE(settings) << settings.ErrorMessage();
-        std::filesystem::create_directories(DataDir() / "server");
-        auto started = EmbeddedServer::Start(DataDir() / "server", settings.Value().BodyKey);
-        ASSERT_TRUE(started) << started.ErrorMessage();
-        server = std::move(started).Value();
-        gate = std::make_unique<ServerGate>(server->BaseUrl());
-    }
-    void TearDown() override {
-        Stop();
-        gate.reset();
-        server.reset();
-        GameFixture::TearDown();
-    }
-
     // The game through the gate, logged in, with a rewarded video loaded unless ads are off. The window
     // manager is not asked for before the game has loaded its UI root: asked earlier, an empty one would be
     // made on the spot and the real one left idle (GameFixture::Boot asks at once).
@@ -137,7 +119,4 @@ protected:
         ASSERT_NE(overlay, nullptr);
         Press(ScreenPoint(*overlay->GetNode()->Find("Video/BtnClose")));
     }
-
-    std::unique_ptr<EmbeddedServer> server;
-    std::unique_ptr<ServerGate> gate;
 };

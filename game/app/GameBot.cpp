@@ -163,20 +163,15 @@ void GameBot::FollowBoard() {
 }
 
 void GameBot::OnHome(UIBaseWindow& home) {
-    if (PlayerData::CurLevelId.Value() > last) {
-        // Cash earned on the way is taken out before the run ends, once the wallet allows.
-        if (!walletVisited && UserInfo::N1 == 0 && UserInfo::Usd >= WalletWindow::WithDrawThreshold) {
-            walletVisited = true;
-            if (auto* display = home.GetNode()->GetComponentInChildren<CashAndStrengthDisplay>())
-                if (Tap(*display, "btnCash")) return;
-        }
-        Finish();
-        return;
-    }
+    // Cash earned on the way is taken out once the wallet allows, and before the run ends.
     if (!walletVisited && UserInfo::N1 == 0 && UserInfo::Usd >= WalletWindow::WithDrawThreshold) {
         walletVisited = true;
         if (auto* display = home.GetNode()->GetComponentInChildren<CashAndStrengthDisplay>())
             if (Tap(*display, "btnCash")) return;
+    }
+    if (PlayerData::CurLevelId.Value() > last) {
+        Finish();
+        return;
     }
     walletVisited = false;
     // In a window strength comes back as the device counts it down; the bot waits on the home screen.

@@ -61,7 +61,12 @@ void SdlWindowBackend::PollEvents(MainLoop& loop) {
 }
 
 bool SdlWindowBackend::Draw(Scene& scene) {
-    return drawer.Draw(scene, *device);
+    const bool drew = drawer.Draw(scene, *device);
+    if (drew && !sceneShown && drawer.ShowsScene()) {
+        sceneShown = true;
+        Log::Info("First frame shown");
+    }
+    return drew;
 }
 
 void SdlWindowBackend::WaitForEvents(double seconds) {

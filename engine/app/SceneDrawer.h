@@ -25,8 +25,6 @@ public:
     bool Draw(Scene& scene, RenderDevice& device);
     // The device lost what it showed (a window uncovered or resized): the next frame is drawn whatever.
     void Invalidate() { shown = false; }
-    // Whether the frame last drawn had anything of the scene's in it, rather than the bare background.
-    bool ShowsScene() const { return shown && !drawn.Commands().empty(); }
 
 private:
     struct Change {

@@ -61,12 +61,7 @@ void SdlWindowBackend::PollEvents(MainLoop& loop) {
 }
 
 bool SdlWindowBackend::Draw(Scene& scene) {
-    const bool drew = drawer.Draw(scene, *device);
-    if (drew && !sceneShown && drawer.ShowsScene()) {
-        sceneShown = true;
-        Log::Info("First frame shown");
-    }
-    return drew;
+    return drawer.Draw(scene, *device);
 }
 
 void SdlWindowBackend::WaitForEvents(double seconds) {

@@ -48,8 +48,6 @@ private:
     SceneDrawer drawer;
     // The input method's area as last told to SDL.
     Rect textInputArea;
-    // The log marks the end of the start-up once, when the scene first reaches the screen.
-    bool sceneShown = false;
 };
 
 }  // namespace engine

@@ -8,8 +8,10 @@
 
 #include "engine/app/AppOptions.h"
 #include "engine/app/Application.h"
+#include "engine/coro/Awaitables.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/json/JsonRecords.h"
+#include "engine/log/Log.h"
 #include "engine/storage/DataDirectory.h"
 #include "engine/storage/MemoryStore.h"
 #include "engine/storage/SqliteStore.h"
@@ -62,6 +64,13 @@ constexpr const char* EventsFile = "analytics.jsonl";
 constexpr const char* AdOverlayTemplate = "DesktopAdOverlay";
 // Bundles that are still loading after this long (a file system that hangs) end the boot too.
 constexpr std::chrono::seconds BundleTimeout{30};
+
+// A frame draws after its services, so the end of the frame that first has the window is when the player
+// sees it: the end of the cold start, which bench/cold-start times by this line.
+engine::Task LogLoadingShown() {
+    co_await engine::WaitForEndOfFrame{};
+    engine::Log::Info("Loading window shown");
+}
 }  // namespace
 
 GameBoot::GameBoot(const engine::AppOptions& appOptions_, Options options_)
@@ -288,6 +297,11 @@ void GameBoot::Frame() {
         return;
     }
     if (opened) {
+        // Looked for only once it has been shown: asking the manager for it earlier would make it.
+        if (!loadingShown && manager->IsShowWindow("LoadingWindow")) {
+            loadingShown = true;
+            manager->StartCoroutine(LogLoadingShown());
+        }
         if (options.autoplay && !bot) StartBotWhenLoaded();
         return;
     }
@@ -313,8 +327,6 @@ void GameBoot::Frame() {
 }
 
 void GameBoot::StartBotWhenLoaded() {
-    // Looked for only once it has been shown: asking the manager for it earlier would make it.
-    if (manager->IsShowWindow("LoadingWindow")) loadingShown = true;
     if (!loadingShown) return;
     const auto* loading = manager->GetWindow<LoadingWindow>("LoadingWindow");
     if (!loading || !loading->Finished()) return;

@@ -1,5 +1,5 @@
-// From the loading screen's Load() to IsInited() for three small bundles: three file reads one after the
-// other, each unscrambled and built on a background thread, with frames stepped as fast as they can run.
+// From the loading screen's Load() to IsInited() for three small bundles: three file reads side by side,
+// each unscrambled and built on a thread of its own, with frames stepped as fast as they can run.
 
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
@@ -13,7 +13,6 @@
 #include <vector>
 
 #include "engine/app/HeadlessRunner.h"
-#include "engine/net/HttpClient.h"
 #include "engine/render/Bitmap.h"
 #include "engine/render/PngFile.h"
 #include "engine/ui/SpriteLibrary.h"
@@ -96,12 +95,10 @@ void BM_LoadThreeBundles(benchmark::State& state) {
 
     std::int64_t frames = 0;
     for (auto _ : state) {
-        engine::HttpClient client;
         engine::HeadlessRunner runner;
-        runner.Loop().AddFrameService([&client] { client.Poll(); });
         GameScene::Set(&runner.GetScene());
         AssetBundleManager& manager = AssetBundleManager::Instance();
-        manager.Configure(client, settings);
+        manager.Configure(settings);
         manager.Load();
         // A bundle that fails never lets the manager be inited; the limit keeps that from hanging.
         for (int frame = 0; frame < 1'000'000 && !manager.IsInited(); ++frame) {

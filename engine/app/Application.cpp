@@ -42,6 +42,7 @@ Application::SdlSession::~SdlSession() {
 Application::Application(const AppOptions& options)
     : sdl(options.Headless()),
       headless(options.Headless()),
+      renderer(options.Renderer()),
       frames(options.Frames()),
       screenshot(options.ScreenshotPath()),
       loop(scene, headless ? static_cast<const Clock&>(fakeClock) : steadyClock) {}
@@ -50,21 +51,30 @@ Application::~Application() = default;
 
 Result<std::unique_ptr<Application>> Application::Create(const AppOptions& options,
                                                          const std::string& title) {
-    std::unique_ptr<Application> app(new Application(options));
-    if (app->headless) {
+    std::unique_ptr<Application> app = CreateWithoutBackend(options);
+    if (Result<void> opened = app->OpenBackend(title); !opened) return Error{opened.ErrorMessage()};
+    return app;
+}
+
+std::unique_ptr<Application> Application::CreateWithoutBackend(const AppOptions& options) {
+    return std::unique_ptr<Application>(new Application(options));
+}
+
+Result<void> Application::OpenBackend(const std::string& title) {
+    if (headless) {
         auto backend = HeadlessBackend::Create();
         if (!backend) return Error{backend.ErrorMessage()};
-        app->memory = std::move(backend).Value();
-        app->memory->DrawWhenRead(true);
-        app->loop.SetBackend(app->memory.get());
+        memory = std::move(backend).Value();
+        memory->DrawWhenRead(true);
+        loop.SetBackend(memory.get());
     } else {
-        auto backend = SdlWindowBackend::Create(title, options.Renderer());
+        auto backend = SdlWindowBackend::Create(title, renderer);
         if (!backend) return Error{backend.ErrorMessage()};
-        app->window = std::move(backend).Value();
-        app->loop.SetBackend(app->window.get());
-        app->loop.SetTargetFrameRate(60);
+        window = std::move(backend).Value();
+        loop.SetBackend(window.get());
+        loop.SetTargetFrameRate(60);
     }
-    return app;
+    return {};
 }
 
 Result<Bitmap> Application::ReadPixels() {

@@ -11,6 +11,7 @@
 
 #include "engine/app/MainLoop.h"
 #include "engine/render/Bitmap.h"
+#include "engine/render/RendererChoice.h"
 #include "engine/core/Result.h"
 #include "engine/scene/Scene.h"
 #include "engine/time/FakeClock.h"
@@ -27,6 +28,11 @@ class SdlWindowBackend;
 class Application {
 public:
     static Result<std::unique_ptr<Application>> Create(const AppOptions& options, const std::string& title);
+    // Create in two steps, for a program with work to start on other threads before the window comes,
+    // which takes a while (the display's connection, the renderer): the scene and the loop, then the
+    // backend. Nothing is drawn, and no event read, until the backend is open.
+    static std::unique_ptr<Application> CreateWithoutBackend(const AppOptions& options);
+    Result<void> OpenBackend(const std::string& title);
     ~Application();
     Application(const Application&) = delete;
     Application& operator=(const Application&) = delete;
@@ -67,6 +73,7 @@ private:
 
     SdlSession sdl;
     bool headless;
+    RendererChoice renderer;
     std::optional<int> frames;
     std::filesystem::path screenshot;
     // The clocks outlive the scene, whose components may read time while being destroyed.

@@ -77,6 +77,8 @@ GameBoot::GameBoot(const engine::AppOptions& appOptions_, Options options_)
     : appOptions(appOptions_), options(std::move(options_)) {}
 
 GameBoot::~GameBoot() {
+    // SDL goes with the application; the device must be open by then.
+    if (audioOpening.joinable()) audioOpening.join();
     bot.reset();
     app.reset();
     CrossPlatform::CrossAndroid::SetLayer(nullptr);
@@ -110,6 +112,9 @@ engine::Result<void> GameBoot::Start() {
         bundlesFailed = true;
         return loaded;
     }
+    if (audioOpening.joinable()) audioOpening.join();
+    // Its start plays the main music when the player left music on.
+    SoundController::Instance();
     app->Loop().AddFrameService([this] { Frame(); });
     return {};
 }
@@ -161,15 +166,20 @@ engine::Result<void> GameBoot::Prepare() {
                              ", not " + std::to_string(*options.last)};
     if (options.level) PlayerData::CurLevelId.SetValue(*options.level);
 
-    auto created = engine::Application::Create(appOptions, AppName);
-    if (!created) return engine::Error{created.ErrorMessage()};
-    app = std::move(created).Value();
+    app = engine::Application::CreateWithoutBackend(appOptions);
     GameScene::Set(&app->GetScene());
+    ResourceManager::SetPackageFolder(options.package);
+    // Reading and building the bundles is most of the start: it goes on off the main thread while the window
+    // opens and the rest starts.
+    AssetBundleManager& bundles = AssetBundleManager::Instance();
+    bundles.Configure(settings.Value());
+    bundles.Load();
+    if (engine::Result<void> backend = app->OpenBackend(AppName); !backend) return backend;
 #ifdef TILEMATCH_DEBUG_CONSOLE
     // F12 or a four-finger tap opens the debug console; the log is captured from here on.
     Cheat::Install(*app);
 #endif
-    ResourceManager::SetPackageFolder(options.package);
+    OpenAudio();
     CoreUtils::Utils::AESKey = settings.Value().ResourceKey;
     StartPlatform(folder.Value());
     // The texts speak the device's language, as the Android layer reports it.
@@ -178,19 +188,18 @@ engine::Result<void> GameBoot::Prepare() {
     EventData::LoadEventInfo();
     if (engine::Result<void> connected = ConnectServer(settings.Value(), folder.Value()); !connected)
         return connected;
+    return {};
+}
 
+// Asking a sound server and probing the devices can take a tenth of a second: the device opens on a thread
+// of its own while the bundles load, and is waited for before anything plays. SDL's video is up by now, so
+// the two do not start SDL at once.
+void GameBoot::OpenAudio() {
     // A headless run's sounds end with the game time it steps, not with the wall clock.
     if (appOptions.Headless())
         engine::AudioDevice::Instance().OpenSilent();
     else
-        engine::AudioDevice::Instance().Open();
-    // Its start plays the main music when the player left music on.
-    SoundController::Instance();
-
-    AssetBundleManager& bundles = AssetBundleManager::Instance();
-    bundles.Configure(client, settings.Value());
-    bundles.Load();
-    return {};
+        audioOpening = std::jthread([] { engine::AudioDevice::Instance().Open(); });
 }
 
 // No game server named: the game serves itself, from a database beside the player's store, so one

@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 
 #include "engine/core/Result.h"
 #include "engine/net/HttpClient.h"
@@ -69,6 +70,7 @@ public:
 private:
     engine::Result<void> Prepare();
     engine::Result<void> ConnectServer(const GameSettings& settings, const std::filesystem::path& dataFolder);
+    void OpenAudio();
     engine::Result<void> WaitForBundles();
     void Frame();
     void StartBotWhenLoaded();
@@ -92,6 +94,8 @@ private:
     std::unique_ptr<DesktopAndroidLayer> androidLayer;
     std::unique_ptr<engine::Application> app;
     std::unique_ptr<GameBot> bot;
+    // Opens the sound device while the bundles load; joined before anything plays.
+    std::jthread audioOpening;
     UIManager* manager = nullptr;
     // A desktop ad video is over the game, holding its input off through the touch mask.
     bool gameCovered = false;

@@ -1,6 +1,7 @@
 #include "game/resources/AssetBundleManager.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <thread>
@@ -10,8 +11,8 @@
 #include "engine/coro/Awaitables.h"
 #include "engine/log/Log.h"
 #include "engine/scene/ComponentRegistry.h"
+#include "engine/net/HttpClient.h"
 #include "engine/ui/SpriteLibrary.h"
-#include "game/resources/BackgroundJob.h"
 #include "game/resources/BundlePrefix.h"
 #include "game/resources/FileAddress.h"
 #include "game/resources/ResourceManager.h"
@@ -22,10 +23,30 @@ namespace {
 
 using BuildResult = engine::Result<std::shared_ptr<AssetBundle>>;
 
+// On the job's thread. A failed read gives no bundle and no error of its own: the request holds it.
+BuildResult ReadAndBuild(const std::string& bundleName, const std::shared_ptr<engine::HttpRequest>& request,
+                         int prefixLength) {
+    engine::HttpClient reader;
+    reader.Send(request);
+    while (true) {
+        reader.Poll();
+        if (request->IsDone()) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    if (!request->Error().empty()) return std::shared_ptr<AssetBundle>();
+    std::vector<std::uint8_t> bytes(request->Bytes().begin(), request->Bytes().end());
+    // A zip archive starts with this signature, so a file that still does was written without inverting.
+    constexpr std::uint8_t zipSignature[] = {'P', 'K', 3, 4};
+    if (prefixLength >= 4 && bytes.size() >= 4 && std::equal(bytes.begin(), bytes.begin() + 4, zipSignature))
+        return engine::Error{"Bundle \"" + bundleName + "\": its first bytes are not inverted"};
+    BundlePrefix::Invert(bytes, prefixLength);
+    return AssetBundle::Build(bundleName, bytes);
+}
+
 }  // namespace
 
-void AssetBundleManager::Configure(engine::HttpClient& httpClient, const GameSettings& settings) {
-    client = &httpClient;
+void AssetBundleManager::Configure(const GameSettings& settings) {
+    configured = true;
     bundlePrefixLength = settings.BundlePrefixLength;
 }
 
@@ -45,7 +66,7 @@ engine::Result<void> AssetBundleManager::RunUntilInited(engine::MainLoop& loop, 
 }
 
 void AssetBundleManager::Load() {
-    if (!client) {
+    if (!configured) {
         engine::Log::Error("AssetBundleManager: Load before Configure; the bundles are not loaded");
         return;
     }
@@ -66,31 +87,36 @@ std::string AssetBundleManager::LoadError() const {
     return failedFile.empty() ? "" : "the game's file " + failedFile.string() + " is missing or damaged";
 }
 
-std::shared_ptr<engine::HttpRequest> AssetBundleManager::Read(const std::string& bundleName) {
-    const std::filesystem::path file = BundleFile(bundleName);
-    auto request = std::make_shared<engine::HttpRequest>(FileAddress::FromPath(file.string()));
-    client->Send(request);
-    return request;
+std::shared_ptr<AssetBundleManager::BuildJob> AssetBundleManager::Read(
+    const std::string& bundleName, std::shared_ptr<engine::HttpRequest>& request) {
+    request = std::make_shared<engine::HttpRequest>(FileAddress::FromPath(BundleFile(bundleName).string()));
+    return std::make_shared<BuildJob>([bundleName, request, prefixLength = bundlePrefixLength] {
+        return ReadAndBuild(bundleName, request, prefixLength);
+    });
 }
 
-// Bundle diagnostics go to the host's error channel as they stand, whatever the game's log level.
+// The three are read and built at once, most of the start-up's work, off the main thread; they are taken
+// one after the other, as they were read one after the other. Bundle diagnostics go to the host's error
+// channel as they stand, whatever the game's log level.
 engine::Task AssetBundleManager::LoadAssetBundleCo() {
-    uiHostWebRequest = Read("ui");
-    co_await engine::WaitForOperation{uiHostWebRequest};
+    std::shared_ptr<BuildJob> ui = Read("ui", uiHostWebRequest);
+    std::shared_ptr<BuildJob> windows = Read("windows", windowsHostWebRequest);
+    std::shared_ptr<BuildJob> materials = Read("materials", materialsHostWebRequest);
+
+    co_await engine::WaitForOperation{ui};
     if (uiHostWebRequest->Error().empty()) {
-        std::shared_ptr<AssetBundle> ui;
-        co_await BuildBundle("ui", uiHostWebRequest, ui);
-        isUIInited = ui != nullptr;
+        std::shared_ptr<AssetBundle> built;
+        TakeBundle(*ui, built);
+        isUIInited = built != nullptr;
     } else {
         engine::Log::Error("uiHostWebRequest load error,error is :" + uiHostWebRequest->Error());
     }
     uiHostWebRequest.reset();
     if (!isUIInited) NoteFailure("ui");
 
-    windowsHostWebRequest = Read("windows");
-    co_await engine::WaitForOperation{windowsHostWebRequest};
+    co_await engine::WaitForOperation{windows};
     if (windowsHostWebRequest->Error().empty()) {
-        co_await BuildBundle("windows", windowsHostWebRequest, windowBundle);
+        TakeBundle(*windows, windowBundle);
         isWindowsInited = windowBundle != nullptr;
     } else {
         engine::Log::Error("windowsHostWebRequest load error,error is :" + windowsHostWebRequest->Error());
@@ -98,8 +124,7 @@ engine::Task AssetBundleManager::LoadAssetBundleCo() {
     windowsHostWebRequest.reset();
     if (!isWindowsInited) NoteFailure("windows");
 
-    materialsHostWebRequest = Read("materials");
-    co_await engine::WaitForOperation{materialsHostWebRequest};
+    co_await engine::WaitForOperation{materials};
     if (!materialsHostWebRequest->Error().empty()) {
         engine::Log::Error("materialsHostWebRequest load error,error is :" +
                            materialsHostWebRequest->Error());
@@ -107,33 +132,18 @@ engine::Task AssetBundleManager::LoadAssetBundleCo() {
         NoteFailure("materials");
         co_return;
     }
-    std::shared_ptr<AssetBundle> materials;
-    co_await BuildBundle("materials", materialsHostWebRequest, materials);
-    isMaterialsInited = materials != nullptr;
+    std::shared_ptr<AssetBundle> built;
+    TakeBundle(*materials, built);
+    isMaterialsInited = built != nullptr;
     materialsHostWebRequest.reset();
     if (!isMaterialsInited) NoteFailure("materials");
 }
 
-engine::Task AssetBundleManager::BuildBundle(std::string bundleName,
-                                             std::shared_ptr<engine::HttpRequest> request,
-                                             std::shared_ptr<AssetBundle>& built) {
-    std::vector<std::uint8_t> bytes(request->Bytes().begin(), request->Bytes().end());
-    // A zip archive starts with this signature, so a file that still does was written without inverting.
-    constexpr std::uint8_t zipSignature[] = {'P', 'K', 3, 4};
-    if (bundlePrefixLength >= 4 && bytes.size() >= 4 &&
-        std::equal(bytes.begin(), bytes.begin() + 4, zipSignature)) {
-        engine::Log::Error("Bundle \"" + bundleName + "\": its first bytes are not inverted");
-        co_return;
-    }
-    BundlePrefix::Invert(bytes, bundlePrefixLength);
-    auto job = std::make_shared<BackgroundJob<BuildResult>>(
-        [bundleName, bytes = std::move(bytes)] { return AssetBundle::Build(bundleName, bytes); });
-    co_await engine::WaitForOperation{job};
-
-    BuildResult& result = job->Result();
+void AssetBundleManager::TakeBundle(BuildJob& job, std::shared_ptr<AssetBundle>& built) {
+    BuildResult& result = job.Result();
     if (!result) {
         engine::Log::Error(result.ErrorMessage());
-        co_return;
+        return;
     }
     built = std::move(result).Value();
     for (const auto& atlas : built->Atlases()) engine::SpriteLibrary::Instance().Add(atlas);

@@ -1,9 +1,9 @@
 #pragma once
-// Loads the three resource bundles "ui", "windows" and "materials" from the package's streaming folder, one
-// after the other, without blocking the frame: each file is read through a file request, unscrambled and
-// built on a background thread. The window bundle gives the window templates; the atlases of every bundle
-// join the sprite library. Bundles stay loaded for the rest of the run; a failed one is logged and never
-// retried.
+// Loads the three resource bundles "ui", "windows" and "materials" from the package's streaming folder
+// without blocking the frame: each file is read through a file request, unscrambled and built on a thread
+// of its own, all three side by side; they are taken in that order, a frame apart. The window bundle gives
+// the window templates; the atlases of every bundle join the sprite library. Bundles stay loaded for the
+// rest of the run; a failed one is logged and never retried.
 
 #include <chrono>
 #include <filesystem>
@@ -14,17 +14,16 @@
 #include "engine/app/MainLoop.h"
 #include "engine/core/Result.h"
 #include "engine/coro/Task.h"
-#include "engine/net/HttpClient.h"
 #include "engine/net/HttpRequest.h"
 #include "game/app/GameSettings.h"
 #include "game/resources/AssetBundle.h"
+#include "game/resources/BackgroundJob.h"
 #include "game/resources/SingletonComponent.h"
 
 class AssetBundleManager : public SingletonComponent<AssetBundleManager> {
 public:
-    // Before Load: the client that carries out the file requests (polled every frame by its owner) and the
-    // settings that give the length of the bundles' inverted prefix.
-    void Configure(engine::HttpClient& client, const GameSettings& settings);
+    // Before Load: the settings that give the length of the bundles' inverted prefix.
+    void Configure(const GameSettings& settings);
 
     // Starts the loading sequence on this component; later calls do nothing.
     void Load();
@@ -46,16 +45,19 @@ public:
     AssetBundle* WindowBundle() const { return windowBundle.get(); }
 
 private:
+    using BuildJob = BackgroundJob<engine::Result<std::shared_ptr<AssetBundle>>>;
+
     engine::Task LoadAssetBundleCo();
-    std::shared_ptr<engine::HttpRequest> Read(const std::string& bundleName);
-    // Leaves `built` null when the bundle cannot be built (logged).
-    engine::Task BuildBundle(std::string bundleName, std::shared_ptr<engine::HttpRequest> request,
-                             std::shared_ptr<AssetBundle>& built);
+    // Reads and builds the bundle on a thread of its own, through a client of that thread's.
+    std::shared_ptr<BuildJob> Read(const std::string& bundleName, std::shared_ptr<engine::HttpRequest>& request);
+    // Once the job is done and its read went well; leaves `built` null when the bundle could not be built
+    // (logged).
+    void TakeBundle(BuildJob& job, std::shared_ptr<AssetBundle>& built);
     std::filesystem::path BundleFile(const std::string& bundleName) const;
     // Keeps the first failure; the cause itself is already in the log.
     void NoteFailure(const std::string& bundleName);
 
-    engine::HttpClient* client = nullptr;
+    bool configured = false;
     int bundlePrefixLength = 0;
     bool loadStarted = false;
     std::filesystem::path failedFile;

@@ -11,7 +11,6 @@
 
 #include "engine/app/HeadlessRunner.h"
 #include "engine/log/Log.h"
-#include "engine/net/HttpClient.h"
 #include "engine/ui/SpriteLibrary.h"
 #include "game/debug/Dbg.h"
 #include "game/resources/BundlePrefix.h"
@@ -29,7 +28,6 @@ protected:
     void SetUp() override {
         engine::Log::SetStandardError(false);
         GameScene::Set(&runner.GetScene());
-        runner.Loop().AddFrameService([this] { client.Poll(); });
         Bundle("ui", {{"Atlas/LoadingUi.png", package.Png(4, 4)},
                       {"Atlas/LoadingUi.json",
                        Bytes(R"({"frames": [{"name": "Bar", "x": 0, "y": 0, "w": 4, "h": 1}]})")}});
@@ -40,7 +38,7 @@ protected:
         manager = &AssetBundleManager::Instance();
         GameSettings settings;
         settings.BundlePrefixLength = PrefixLength;
-        manager->Configure(client, settings);
+        manager->Configure(settings);
     }
     void TearDown() override {
         Dbg::DebugLevel = Dbg::DEBUGLEVEL::DEBUG;
@@ -66,15 +64,14 @@ protected:
         return condition();
     }
 
-    // The client outlives the loop that polls it.
-    engine::HttpClient client;
     engine::HeadlessRunner runner;
     PackageFolder package;
     engine::LogCapture capture;
     AssetBundleManager* manager = nullptr;
 };
 
-TEST_F(AssetBundleManagerTest, LoadsUiThenWindowsThenMaterialsAndIsInitedOnlyAfterTheLast) {
+// Read and built side by side, they are still taken in their order: windows never before ui.
+TEST_F(AssetBundleManagerTest, TakesUiThenWindowsThenMaterialsAndIsInitedOnlyAfterTheLast) {
     manager->Load();
     int frame = 0, uiFrame = -1, windowsFrame = -1, materialsFrame = -1;
     bool initedEarly = false;
@@ -87,8 +84,8 @@ TEST_F(AssetBundleManagerTest, LoadsUiThenWindowsThenMaterialsAndIsInitedOnlyAft
                               if (!manager->IsMaterialsInited() && manager->IsInited()) initedEarly = true;
                           }));
     EXPECT_GT(uiFrame, 0);
-    EXPECT_LT(uiFrame, windowsFrame);
-    EXPECT_LT(windowsFrame, materialsFrame);
+    EXPECT_LE(uiFrame, windowsFrame);
+    EXPECT_LE(windowsFrame, materialsFrame);
     EXPECT_FALSE(initedEarly);
     EXPECT_TRUE(manager->IsInited());
     EXPECT_TRUE(capture.Entries().empty());

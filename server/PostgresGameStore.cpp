@@ -2,9 +2,12 @@
 
 #include <pqxx/pqxx>
 
+#include <algorithm>
 #include <array>
+#include <chrono>
+#include <random>
+#include <thread>
 
-#include "engine/crypto/Base64.h"
 #include "server/PostgresRateLimiter.h"
 
 namespace {
@@ -71,6 +74,15 @@ constexpr std::int64_t MigrationLock = 0x74696c656d617463;
 // A request that keeps colliding with others is given up after this many runs; the client retries later.
 constexpr int RunsPerRequest = 20;
 
+// A run that collided waits a random while, up to this many microseconds doubled for each run before it, so
+// that the requests that collided do not meet again at once, and the cap keeps a busy request prompt.
+constexpr int FirstCollisionWaitMicroseconds = 200;
+constexpr int LongestCollisionWaitMicroseconds = 20'000;
+
+// Every request's first statement remembers its body's nonce, so the transaction's start travels with it
+// and costs no round trip of its own.
+constexpr const char* BeginSerializable = "BEGIN ISOLATION LEVEL SERIALIZABLE";
+
 // Expired nonces are swept after this many new ones, so the sweep's cost is spread thin.
 constexpr int PostgresNoncesPerSweep = 4096;
 
@@ -95,11 +107,13 @@ void PrepareStoreStatements(pqxx::connection& connection) {
     for (int i = 1; i <= 21; ++i) values += (i > 1 ? ", $" : "$") + std::to_string(i);
     connection.prepare("insert_account", std::string("INSERT INTO account (") + fields + ") VALUES (" +
                                              values + ") RETURNING id");
+    // Found by its token hash, as the request found it: the index the request already read. Going by id
+    // would also read the id index, whose last page every recently made account shares, and each new row
+    // version written there would then count as a conflict with every request of those accounts.
     connection.prepare("update_account", std::string("UPDATE account SET (") + fields + ") = ROW(" + values +
-                                             ") WHERE id = $22");
+                                             ") WHERE token_hash = $1");
     connection.prepare("remember_nonce",
-                       "INSERT INTO seen_nonce (nonce, expires_ms) VALUES (decode($1, 'base64'), $2) "
-                       "ON CONFLICT DO NOTHING");
+                       "INSERT INTO seen_nonce (nonce, expires_ms) VALUES ($1, $2) ON CONFLICT DO NOTHING");
     connection.prepare("sweep_nonces", "DELETE FROM seen_nonce WHERE expires_ms < $1");
     connection.prepare(
         "insert_withdrawal",
@@ -163,14 +177,47 @@ Withdrawal ReadPostgresWithdrawal(const pqxx::row& row) {
     return w;
 }
 
+// Commits what the request did; every statement before it succeeded (a transaction the database had
+// aborted would answer COMMIT with a silent ROLLBACK). Only COMMIT's own answer says whether it happened: a
+// connection lost before the answer came leaves that unknown, and running the request again could then pay
+// it twice.
+engine::Result<void> CommitRequest(pqxx::nontransaction& session, PostgresConnectionPool::Lease& lease,
+                                   bool& again) {
+    try {
+        session.exec("COMMIT");
+        return {};
+    } catch (const pqxx::serialization_failure& error) {
+        again = true;
+        return engine::Error{std::string("cannot commit: ") + error.what()};
+    } catch (const pqxx::deadlock_detected& error) {
+        again = true;
+        return engine::Error{std::string("cannot commit: ") + error.what()};
+    } catch (const pqxx::broken_connection& error) {
+        lease.Discard();
+        return engine::Error{std::string("the commit may or may not have happened: ") + error.what()};
+    } catch (const std::exception& error) {
+        return engine::Error{std::string("cannot commit: ") + error.what()};
+    }
+}
+
+void WaitAfterCollision(int run) {
+    thread_local std::minstd_rand random{std::random_device{}()};
+    const int longest = std::min(LongestCollisionWaitMicroseconds, FirstCollisionWaitMicroseconds << std::min(run - 1, 16));
+    std::this_thread::sleep_for(
+        std::chrono::microseconds(std::uniform_int_distribution<int>(0, longest)(random)));
+}
+
 }  // namespace
 
-// The calls of one request inside one serialisable transaction. A database error becomes the call's error
-// value; whether it means "run the request again" or "this connection is gone" is kept for Run.
+// The calls of one request inside one serialisable transaction, begun by its first statement. A database
+// error becomes the call's error value; whether it means "run the request again" or "this connection is
+// gone" is kept for Run, and any failed statement forbids the commit.
 class PostgresGameStore::Transaction : public StoreTransaction {
 public:
-    explicit Transaction(pqxx::transaction_base& transaction_) : transaction(transaction_) {}
+    explicit Transaction(pqxx::nontransaction& session_) : session(session_) {}
 
+    bool Begun() const { return begun; }
+    bool Failed() const { return failed; }
     bool Conflicted() const { return conflicted; }
     bool Broken() const { return broken; }
     std::int64_t LatestNow() const { return latestNow; }
@@ -178,18 +225,18 @@ public:
 
     engine::Result<std::optional<Account>> FindAccountByTokenHash(const std::string& tokenHash) override {
         return Guard("cannot read the account",
-                     [&] { return OneAccount(transaction.exec_prepared("account_by_token", tokenHash)); });
+                     [&] { return OneAccount(Prepared("account_by_token", tokenHash)); });
     }
 
     engine::Result<std::optional<Account>> FindAccount(std::int64_t id) override {
         return Guard("cannot read the account",
-                     [&] { return OneAccount(transaction.exec_prepared("account_by_id", id)); });
+                     [&] { return OneAccount(Prepared("account_by_id", id)); });
     }
 
     engine::Result<void> InsertAccount(Account& account) override {
         return Guard("cannot add the account", [&]() -> engine::Result<void> {
             const Account& a = account;
-            const pqxx::result row = transaction.exec_prepared(
+            const pqxx::result row = Prepared(
                 "insert_account", a.TokenHash, a.CreatedMilliseconds, a.N1, a.Level, a.Usd, a.Coins,
                 a.Strength, a.StrengthSince, a.VideoDay, a.VideoStrengthUsed, a.LoginDay, a.Dayth, a.Days,
                 a.GCount, a.PlayingLevel, a.PlayingSince, a.WheelId, a.WheelIndex, a.SpinDay, a.SpinsUsed,
@@ -201,11 +248,10 @@ public:
 
     engine::Result<void> UpdateAccount(const Account& a) override {
         return Guard("cannot update the account", [&]() -> engine::Result<void> {
-            transaction.exec_prepared("update_account", a.TokenHash, a.CreatedMilliseconds, a.N1, a.Level,
-                                      a.Usd, a.Coins, a.Strength, a.StrengthSince, a.VideoDay,
-                                      a.VideoStrengthUsed, a.LoginDay, a.Dayth, a.Days, a.GCount,
-                                      a.PlayingLevel, a.PlayingSince, a.WheelId, a.WheelIndex, a.SpinDay,
-                                      a.SpinsUsed, a.Interstitials, a.Id);
+            Prepared("update_account", a.TokenHash, a.CreatedMilliseconds, a.N1, a.Level, a.Usd, a.Coins,
+                     a.Strength, a.StrengthSince, a.VideoDay, a.VideoStrengthUsed, a.LoginDay, a.Dayth, a.Days,
+                     a.GCount, a.PlayingLevel, a.PlayingSince, a.WheelId, a.WheelIndex, a.SpinDay, a.SpinsUsed,
+                     a.Interstitials);
             return {};
         });
     }
@@ -214,8 +260,12 @@ public:
                                        std::int64_t expiresAt) override {
         latestNow = nowMilliseconds;
         return Guard("cannot keep the nonce", [&]() -> engine::Result<bool> {
+            const pqxx::binarystring bytes(nonce.data(), nonce.size());
             const pqxx::result done =
-                transaction.exec_prepared("remember_nonce", engine::Base64::Encode(nonce), expiresAt);
+                begun ? Prepared("remember_nonce", bytes, expiresAt)
+                      : Begin(std::string("; INSERT INTO seen_nonce (nonce, expires_ms) VALUES (") +
+                              session.quote_raw(nonce.data(), nonce.size()) + ", " + std::to_string(expiresAt) +
+                              ") ON CONFLICT DO NOTHING");
             if (done.affected_rows() != 1) return false;
             ++newNonces;
             return true;
@@ -225,7 +275,7 @@ public:
     engine::Result<void> InsertWithdrawal(Withdrawal& withdrawal) override {
         return Guard("cannot add the withdrawal", [&]() -> engine::Result<void> {
             const Withdrawal& w = withdrawal;
-            const pqxx::result row = transaction.exec_prepared(
+            const pqxx::result row = Prepared(
                 "insert_withdrawal", w.AccountId, w.GCount, w.PayoutAccount, w.Holder, w.Email, w.Channel,
                 w.Amount, w.BalanceAfter, w.CreatedMilliseconds, static_cast<int>(w.Status));
             withdrawal.Id = row.at(0).at(0).as<std::int64_t>();
@@ -236,18 +286,18 @@ public:
     engine::Result<std::optional<Withdrawal>> FindWithdrawal(std::int64_t accountId,
                                                              std::int32_t gCount) override {
         return Guard("cannot read the withdrawals", [&] {
-            return OneWithdrawal(transaction.exec_prepared("withdrawal_by_gcount", accountId, gCount));
+            return OneWithdrawal(Prepared("withdrawal_by_gcount", accountId, gCount));
         });
     }
 
     engine::Result<std::optional<Withdrawal>> FindWithdrawalById(std::int64_t id) override {
         return Guard("cannot read the withdrawals",
-                     [&] { return OneWithdrawal(transaction.exec_prepared("withdrawal_by_id", id)); });
+                     [&] { return OneWithdrawal(Prepared("withdrawal_by_id", id)); });
     }
 
     engine::Result<void> SetWithdrawalState(std::int64_t id, Withdrawal::State state) override {
         return Guard("cannot change the withdrawal", [&]() -> engine::Result<void> {
-            transaction.exec_prepared("set_withdrawal_state", static_cast<int>(state), id);
+            Prepared("set_withdrawal_state", static_cast<int>(state), id);
             return {};
         });
     }
@@ -255,7 +305,7 @@ public:
     engine::Result<std::vector<Withdrawal>> ListWithdrawals() override {
         return Guard("cannot read the withdrawals", [&]() -> engine::Result<std::vector<Withdrawal>> {
             std::vector<Withdrawal> rows;
-            for (const pqxx::row& row : transaction.exec_prepared("list_withdrawals"))
+            for (const pqxx::row& row : Prepared("list_withdrawals"))
                 rows.push_back(ReadPostgresWithdrawal(row));
             return rows;
         });
@@ -263,7 +313,7 @@ public:
 
     engine::Result<std::int64_t> CountPendingWithdrawals() override {
         return Guard("cannot count the withdrawals", [&]() -> engine::Result<std::int64_t> {
-            return transaction.exec_prepared("count_pending", static_cast<int>(Withdrawal::State::Pending))
+            return Prepared("count_pending", static_cast<int>(Withdrawal::State::Pending))
                 .at(0)
                 .at(0)
                 .as<std::int64_t>();
@@ -271,6 +321,18 @@ public:
     }
 
 private:
+    // `rest` is sent in the same message as the BEGIN; its own result is the one returned.
+    pqxx::result Begin(const std::string& rest = "") {
+        begun = true;
+        return session.exec(BeginSerializable + rest);
+    }
+
+    template <class... Args>
+    pqxx::result Prepared(const char* statement, Args&&... args) {
+        if (!begun) Begin();
+        return session.exec_prepared(statement, std::forward<Args>(args)...);
+    }
+
     static engine::Result<std::optional<Account>> OneAccount(const pqxx::result& rows) {
         if (rows.empty()) return std::optional<Account>();
         return std::optional<Account>(ReadPostgresAccount(rows[0]));
@@ -287,19 +349,27 @@ private:
             return call();
         } catch (const pqxx::serialization_failure& error) {
             conflicted = true;
-            return engine::Error{std::string(what) + ": " + error.what()};
+            return Failure(what, error);
         } catch (const pqxx::deadlock_detected& error) {
             conflicted = true;
-            return engine::Error{std::string(what) + ": " + error.what()};
+            return Failure(what, error);
         } catch (const pqxx::broken_connection& error) {
             broken = true;
-            return engine::Error{std::string(what) + ": " + error.what()};
+            return Failure(what, error);
         } catch (const std::exception& error) {
-            return engine::Error{std::string(what) + ": " + error.what()};
+            return Failure(what, error);
         }
     }
 
-    pqxx::transaction_base& transaction;
+    // The database has aborted the transaction, so nothing the request did afterwards could be committed.
+    engine::Error Failure(const char* what, const std::exception& error) {
+        failed = true;
+        return engine::Error{std::string(what) + ": " + error.what()};
+    }
+
+    pqxx::nontransaction& session;
+    bool begun = false;
+    bool failed = false;
     bool conflicted = false;
     bool broken = false;
     std::int64_t latestNow = 0;
@@ -369,47 +439,48 @@ engine::Result<void> PostgresGameStore::Migrate() {
 engine::Result<void> PostgresGameStore::Run(const Work& work) {
     engine::Result<void> result = engine::Error{"no run was made"};
     for (int run = 0; run < RunsPerRequest; ++run) {
+        if (run > 0) WaitAfterCollision(run);
         engine::Result<PostgresConnectionPool::Lease> lease = pool.Take();
         if (!lease) return engine::Error{lease.ErrorMessage()};
-        bool conflicted = false;
-        std::int64_t now = 0;
-        int newNonces = 0;
-        try {
-            pqxx::transaction<pqxx::serializable> transaction(lease.Value().Connection());
-            Transaction calls(transaction);
-            result = work(calls);
-            conflicted = calls.Conflicted();
-            now = calls.LatestNow();
-            newNonces = calls.NewNonces();
-            if (calls.Broken()) {
-                lease.Value().Discard();
-                return result;
-            }
-            if (result) transaction.commit();
-        } catch (const pqxx::serialization_failure& error) {
-            conflicted = true;
-            result = engine::Error{std::string("cannot commit: ") + error.what()};
-        } catch (const pqxx::deadlock_detected& error) {
-            conflicted = true;
-            result = engine::Error{std::string("cannot commit: ") + error.what()};
-        } catch (const pqxx::in_doubt_error& error) {
-            // Whether the commit happened is unknown, so running the request again could pay it twice.
-            lease.Value().Discard();
-            return engine::Error{std::string("the commit may or may not have happened: ") + error.what()};
-        } catch (const pqxx::broken_connection& error) {
-            lease.Value().Discard();
-            return engine::Error{std::string("lost the database: ") + error.what()};
-        } catch (const std::exception& error) {
-            return engine::Error{std::string("cannot commit: ") + error.what()};
-        }
-        if (conflicted) continue;
-        if (result && newNonces > 0 && (noncesSinceSweep += newNonces) >= PostgresNoncesPerSweep) {
-            noncesSinceSweep = 0;
-            SweepNonces(now);
-        }
-        return result;
+        bool again = false;
+        result = RunOnce(lease.Value(), work, again);
+        if (!again) return result;
     }
     return engine::Error{"the request kept colliding with others: " + result.ErrorMessage()};
+}
+
+engine::Result<void> PostgresGameStore::RunOnce(PostgresConnectionPool::Lease& lease, const Work& work,
+                                                bool& again) {
+    try {
+        pqxx::nontransaction session(lease.Connection());
+        Transaction calls(session);
+        engine::Result<void> result = work(calls);
+        if (calls.Broken()) {
+            lease.Discard();
+            return result;
+        }
+        again = calls.Conflicted();
+        if (result && calls.Failed()) result = engine::Error{"a failed statement aborted the transaction"};
+        if (!calls.Begun()) return result;
+        if (!result) {
+            session.exec("ROLLBACK");
+            return result;
+        }
+        engine::Result<void> committed = CommitRequest(session, lease, again);
+        if (committed && calls.NewNonces() > 0 &&
+            (noncesSinceSweep += calls.NewNonces()) >= PostgresNoncesPerSweep) {
+            noncesSinceSweep = 0;
+            SweepNonces(calls.LatestNow());
+        }
+        return committed;
+    } catch (const pqxx::broken_connection& error) {
+        lease.Discard();
+        return engine::Error{std::string("lost the database: ") + error.what()};
+    } catch (const std::exception& error) {
+        // The rollback failed, so what the connection is in the middle of is unknown.
+        lease.Discard();
+        return engine::Error{std::string("cannot end the transaction: ") + error.what()};
+    }
 }
 
 void PostgresGameStore::SweepNonces(std::int64_t nowMilliseconds) {

@@ -35,6 +35,8 @@ private:
 
     explicit PostgresGameStore(std::string address);
     engine::Result<void> Migrate();
+    // One run of `work` on `lease`'s connection; `again` tells that it collided with another request.
+    engine::Result<void> RunOnce(PostgresConnectionPool::Lease& lease, const Work& work, bool& again);
     void SweepNonces(std::int64_t nowMilliseconds);
 
     PostgresConnectionPool pool;

@@ -1,5 +1,6 @@
 #include "engine/app/MainLoop.h"
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -45,10 +46,12 @@ void MainLoop::RunFrame() {
 
 namespace {
 
-// A tenth of a second of frames that showed nothing new. Whatever changes the picture without an event (a
-// tween, a timer, a reply) is then seen within a rest frame, which no one notices; input wakes at once.
+// A tenth of a second of frames that showed nothing new. Whatever changes the picture without an event or
+// a sequence's timed wait (an update that counts down, a reply) is then seen within a rest frame; input
+// and timed waits wake the loop at once. The rest frame is shorter than the longest frame step, so game
+// time keeps pace with the clock across it.
 constexpr int FramesBeforeRest = 6;
-constexpr double RestFrameSeconds = 1.0 / 20;
+constexpr double RestFrameSeconds = 1.0 / 10;
 
 void SleepFor(double seconds) {
     if (seconds > 0) std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
@@ -64,8 +67,11 @@ void MainLoop::Run() {
         if (targetFrameRate <= 0) continue;
         unchangedFrames = lastFrameDrawn ? 0 : unchangedFrames + 1;
         const double shortest = 1.0 / targetFrameRate;
-        if (backend && unchangedFrames >= FramesBeforeRest && RestFrameSeconds > shortest)
-            backend->WaitForEvents(frameStart + RestFrameSeconds - clock.Now());
+        if (backend && unchangedFrames >= FramesBeforeRest && RestFrameSeconds > shortest) {
+            const double restEnd = frameStart + RestFrameSeconds;
+            const double now = clock.Now();
+            backend->WaitForEvents(std::min(restEnd, now + scene.Coroutines().SecondsToNextTimedWait()) - now);
+        }
         SleepFor(frameStart + shortest - clock.Now());
     }
 }

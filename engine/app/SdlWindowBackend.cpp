@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <cmath>
+
 #include "engine/app/Input.h"
 #include "engine/app/Screen.h"
 #include "engine/log/Log.h"
@@ -66,7 +68,8 @@ bool SdlWindowBackend::Draw(Scene& scene) {
 
 void SdlWindowBackend::WaitForEvents(double seconds) {
     // Without an event to fill, SDL leaves the one that ended the wait in the queue for PollEvents.
-    if (seconds > 0) SDL_WaitEventTimeout(nullptr, static_cast<int>(seconds * 1000));
+    // Rounded up, so that the frame after a timed wait finds it over.
+    if (seconds > 0) SDL_WaitEventTimeout(nullptr, static_cast<int>(std::ceil(seconds * 1000)));
 }
 
 void SdlWindowBackend::UpdateScreen() {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <limits>
 
 #include "engine/log/Log.h"
 #include "engine/scene/Component.h"
@@ -165,6 +166,19 @@ void CoroutineScheduler::RunEndOfFramePass() {
 
 void CoroutineScheduler::Compact() {
     std::erase_if(slots, [](const std::unique_ptr<Slot>& s) { return s->finished; });
+}
+
+double CoroutineScheduler::SecondsToNextTimedWait() const {
+    double soonest = std::numeric_limits<double>::infinity();
+    for (const auto& slot : slots) {
+        if (slot->finished) continue;
+        const CoroutineWait& w = slot->wait;
+        if (w.kind == CoroutineWait::Kind::RealTime)
+            soonest = std::min(soonest, w.until - Time::RealtimeSinceStartup());
+        else if (w.kind == CoroutineWait::Kind::GameTime && Time::TimeScale() > 0)
+            soonest = std::min(soonest, (w.until - Time::GameTime()) / Time::TimeScale());
+    }
+    return std::max(0.0, soonest);
 }
 
 std::size_t CoroutineScheduler::RunningCount() const {

@@ -35,6 +35,9 @@ public:
     void RunEndOfFramePass();
 
     std::size_t RunningCount() const;
+    // Seconds from now until the first wait for game or real time is over (infinity when none waits so):
+    // a loop at rest sleeps no longer, so the sequence resumes on time.
+    double SecondsToNextTimedWait() const;
     // Counts passes over all schedulers, so a wait never ends in the pass that began it.
     static std::uint64_t CurrentPass();
 

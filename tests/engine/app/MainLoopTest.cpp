@@ -13,6 +13,7 @@
 #include "engine/log/Log.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/ComponentRegistry.h"
+#include "engine/time/Time.h"
 #include "engine/tween/Tweens.h"
 
 namespace engine {
@@ -107,10 +108,68 @@ TEST(MainLoopTest, APictureAtRestIsDrawnAtTheRestRateUntilItChanges) {
     // frame 40 changes the picture, and again from frame 46.
     ASSERT_FALSE(backend.waits.empty());
     EXPECT_EQ(backend.waits.front().first, 7);
-    EXPECT_NEAR(backend.waits.front().second, 1.0 / 20, 1e-9) << "the fake clock stands still";
+    EXPECT_NEAR(backend.waits.front().second, 1.0 / 10, 1e-9) << "the fake clock stands still";
     for (const auto& [frame, seconds] : backend.waits) EXPECT_TRUE(frame < 40 || frame >= 46) << frame;
     EXPECT_EQ(backend.waits.back().first, 80);
 }
+
+struct TimedWait {
+    const char* name;
+    bool realTime;
+    double seconds;
+    float timeScale;
+    // How long the loop at rest waits for events: no longer than until the sequence is due.
+    double restWait;
+};
+
+class TimedWaiter : public Component {
+public:
+    TimedWait wait{};
+
+protected:
+    void Start() override { StartCoroutine(Wait(wait)); }
+    static Task Wait(TimedWait wait) {
+        if (wait.realTime)
+            co_await WaitForSecondsRealtime{wait.seconds};
+        else
+            co_await WaitForSeconds{wait.seconds};
+    }
+};
+ENGINE_COMPONENT(TimedWaiter);
+
+class MainLoopTimedWaitTest : public testing::TestWithParam<TimedWait> {
+protected:
+    void TearDown() override { Time::SetTimeScale(1); }
+};
+
+TEST_P(MainLoopTimedWaitTest, ALoopAtRestWakesWhenASequencesWaitIsOver) {
+    HeadlessRunner runner;
+    StillBackend backend;
+    MainLoop& loop = runner.Loop();
+    loop.SetBackend(&backend);
+    loop.SetTargetFrameRate(1000);
+    Time::SetTimeScale(GetParam().timeScale);
+    runner.GetScene().CreateRoot("Waiter")->AddComponent<TimedWaiter>()->wait = GetParam();
+    loop.AddFrameService([&] {
+        if (backend.frame == 9) loop.RequestQuit();
+    });
+
+    loop.Run();
+
+    // The fake clock stands still, so the wait is never over and every rest asks the same.
+    ASSERT_FALSE(backend.waits.empty());
+    EXPECT_EQ(backend.waits.front().first, 6);
+    for (const auto& [frame, seconds] : backend.waits) EXPECT_NEAR(seconds, GetParam().restWait, 1e-6) << frame;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Waits, MainLoopTimedWaitTest,
+    testing::Values(TimedWait{"RealTimeSoonerThanTheRestFrame", true, 0.03, 1, 0.03},
+                    TimedWait{"RealTimeWhateverTheTimeScale", true, 0.03, 4, 0.03},
+                    TimedWait{"GameTimeAtTheTimeScale", false, 0.08, 2, 0.04},
+                    TimedWait{"LaterThanTheRestFrame", false, 0.5, 1, 1.0 / 10},
+                    TimedWait{"GameTimeStoppedByTheTimeScale", false, 0.01, 0, 1.0 / 10}),
+    [](const testing::TestParamInfo<TimedWait>& param) { return param.param.name; });
 
 TEST(MainLoopTest, HostMessagesFromAnotherThreadArriveAtTheNextFrame) {
     Journal journal;

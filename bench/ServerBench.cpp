@@ -105,6 +105,12 @@ double ProcessCpuSeconds(pid_t pid) {
     _exit(0);
 }
 
+// Players come from addresses of their own, and the server's address limit counts each apart: connection
+// `i` comes from a loopback address of its own (all of 127/8 reaches this machine).
+std::string PlayerAddress(int i) {
+    return "127.0." + std::to_string(1 + i / 250) + "." + std::to_string(2 + i % 250);
+}
+
 std::int64_t NowMilliseconds() {
     return std::chrono::duration_cast<std::chrono::milliseconds>(
                std::chrono::system_clock::now().time_since_epoch())
@@ -125,6 +131,7 @@ int main(int argc, char** argv) {
     int seconds = 5;
     std::string under = "/tmp";
     int target = 0;
+    int idleAccounts = 0;
     engine::CommandLine line("Sealed-request load on the game server over loopback.");
     line.Add("--server-cores", serverCores, "cores the server runs on").TypeName("LIST");
     line.Add("--client-cores", clientCores, "cores the load runs on").TypeName("LIST");
@@ -137,6 +144,11 @@ int main(int argc, char** argv) {
     // their economy must set no limit the load reaches, and their BodyKey must be this program's.
     line.Add("--port", target, "load the server or balancer already listening on this loopback port")
         .TypeName("PORT");
+    // A game has many more players than are playing at one moment. Accounts registered side by side share
+    // the database's pages, and a page that every request writes is a queue no real deployment has; players
+    // who only registered keep the loaded ones apart.
+    line.Add("--idle-accounts", idleAccounts, "accounts registered, and left alone, after each loaded one")
+        .TypeName("N");
     if (auto exit = line.Parse(argc, argv)) return *exit;
 
     std::string folderPattern = under + "/server-bench-XXXXXX";
@@ -182,27 +194,49 @@ int main(int argc, char** argv) {
         return json ? json.Value() : nlohmann::json();
     };
 
-    std::vector<std::string> tokens;
+    // Registered over all the connections at once, in order, so the loaded accounts are spread evenly among
+    // the idle ones.
+    std::vector<std::string> tokens(static_cast<std::size_t>(connections));
     {
-        httplib::Client client("127.0.0.1", port);
-        Load ignored;
-        for (int i = 0; i < connections; ++i) {
-            nlohmann::ordered_json fields;
-            fields[GameFields::N1] = 0;
-            fields[GameFields::Ver] = "bench";
-            fields[GameFields::Ts] = 0;
-            fields[GameFields::Cc] = "US";
-            const nlohmann::json reply = post(client, GamePaths::Regist, fields, ignored);
-            if (!reply.is_object() || !reply.contains(GameFields::Token)) {
-                std::cerr << "registration failed\n";
-                if (serverPid > 0) kill(serverPid, SIGTERM);
-                return 1;
-            }
-            const std::string token = reply[GameFields::Token];
-            tokens.push_back(token.substr(token.find('.') + 1));
+        const int accounts = connections * (1 + idleAccounts);
+        std::atomic<int> next{0};
+        std::atomic<bool> failed{false};
+        std::vector<std::thread> registrars;
+        for (int r = 0; r < connections; ++r) {
+            registrars.emplace_back([&, r] {
+                httplib::Client client("127.0.0.1", port);
+                client.set_interface(PlayerAddress(r));
+                client.set_keep_alive(true);
+                Load ignored;
+                for (int i = next++; i < accounts && !failed; i = next++) {
+                    nlohmann::ordered_json fields;
+                    fields[GameFields::N1] = 0;
+                    fields[GameFields::Ver] = "bench";
+                    fields[GameFields::Ts] = 0;
+                    fields[GameFields::Cc] = "US";
+                    const nlohmann::json reply = post(client, GamePaths::Regist, fields, ignored);
+                    if (!reply.is_object() || !reply.contains(GameFields::Token)) {
+                        failed = true;
+                        return;
+                    }
+                    const std::string token = reply[GameFields::Token];
+                    if (i % (1 + idleAccounts) == 0)
+                        tokens[static_cast<std::size_t>(i / (1 + idleAccounts))] =
+                            token.substr(token.find('.') + 1);
+                }
+            });
+        }
+        for (auto& registrar : registrars) registrar.join();
+        if (failed) {
+            std::cerr << "registration failed\n";
+            if (serverPid > 0) kill(serverPid, SIGTERM);
+            return 1;
         }
     }
 
+    // A script measuring the parts around this program starts its measurement here, after the registrations.
+    std::printf("loading over %d connections for %d s\n", connections, seconds);
+    std::fflush(stdout);
     std::atomic<bool> running{true};
     std::vector<Load> loads(static_cast<std::size_t>(connections));
     std::vector<std::thread> threads;
@@ -211,6 +245,7 @@ int main(int argc, char** argv) {
     for (int i = 0; i < connections; ++i) {
         threads.emplace_back([&, i] {
             httplib::Client client("127.0.0.1", port);
+            client.set_interface(PlayerAddress(i));
             client.set_keep_alive(true);
             client.set_tcp_nodelay(true);
             Load& load = loads[static_cast<std::size_t>(i)];

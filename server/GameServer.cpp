@@ -1,5 +1,6 @@
 #include "server/GameServer.h"
 
+#include <arpa/inet.h>
 #include <httplib.h>
 #include <sys/socket.h>
 
@@ -42,7 +43,8 @@ void Answer(httplib::Response& response, const ServiceReply& reply) {
 }  // namespace
 
 engine::Result<std::unique_ptr<GameServer>> GameServer::Start(GameService& service, const std::string& host,
-                                                              int port, const std::optional<Tls>& tls) {
+                                                              int port, const std::optional<Tls>& tls,
+                                                              const std::string& trustedProxy) {
     std::unique_ptr<httplib::Server> http;
     if (tls) {
         auto secure = std::make_unique<httplib::SSLServer>(tls->certificate.string().c_str(),
@@ -54,7 +56,7 @@ engine::Result<std::unique_ptr<GameServer>> GameServer::Start(GameService& servi
     } else {
         http = std::make_unique<httplib::Server>();
     }
-    std::unique_ptr<GameServer> server(new GameServer(service, std::move(http)));
+    std::unique_ptr<GameServer> server(new GameServer(service, std::move(http), trustedProxy));
     server->Route();
     int listening = -1;
     server->http->set_socket_options([&listening](socket_t socket) {
@@ -83,8 +85,9 @@ engine::Result<std::unique_ptr<GameServer>> GameServer::Start(GameService& servi
     return server;
 }
 
-GameServer::GameServer(GameService& service_, std::unique_ptr<httplib::Server> http_)
-    : service(service_), http(std::move(http_)) {}
+GameServer::GameServer(GameService& service_, std::unique_ptr<httplib::Server> http_,
+                       std::string trustedProxy_)
+    : service(service_), http(std::move(http_)), trustedProxy(std::move(trustedProxy_)) {}
 
 GameServer::~GameServer() {
     Stop();
@@ -134,7 +137,7 @@ void GameServer::Route() {
     for (std::string_view path : GamePaths::Sealed) {
         http->Post(std::string(path),
                    [this, path](const httplib::Request& request, httplib::Response& response) {
-                       Answer(response, service.Handle(path, request.body, request.remote_addr));
+                       Answer(response, service.Handle(path, request.body, PlayerAddress(request)));
                    });
     }
     http->Post(std::string(GamePaths::ServerTime),
@@ -150,4 +153,16 @@ void GameServer::Route() {
         engine::Result<std::int64_t> open = service.OpenWithdrawals();
         response.set_content(metrics.Text(open ? open.Value() : -1), "text/plain; version=0.0.4");
     });
+}
+
+std::string GameServer::PlayerAddress(const httplib::Request& request) const {
+    // Behind a balancer every request comes from the balancer, and one bucket for all the players would
+    // refuse them together. From anyone else the header is only the client's word, and not taken.
+    if (trustedProxy.empty() || request.remote_addr != trustedProxy) return request.remote_addr;
+    const std::string forwarded = request.get_header_value("X-Real-IP");
+    in6_addr parsed{};
+    if (inet_pton(AF_INET, forwarded.c_str(), &parsed) == 1 ||
+        inet_pton(AF_INET6, forwarded.c_str(), &parsed) == 1)
+        return forwarded;
+    return request.remote_addr;
 }

@@ -14,6 +14,7 @@
 
 namespace httplib {
 class Server;
+struct Request;
 }  // namespace httplib
 
 class GameService;
@@ -26,9 +27,11 @@ public:
     };
 
     // Binds `host`:`port` (port 0: a free one, see Port) and serves on threads of its own until Stop.
-    // `service` must outlive the server.
+    // `service` must outlive the server. Requests from `trustedProxy` (a balancer's address) are limited by
+    // the player's address that it passes in X-Real-IP.
     static engine::Result<std::unique_ptr<GameServer>> Start(GameService& service, const std::string& host,
-                                                             int port, const std::optional<Tls>& tls);
+                                                             int port, const std::optional<Tls>& tls,
+                                                             const std::string& trustedProxy = "");
     ~GameServer();
     GameServer(const GameServer&) = delete;
     GameServer& operator=(const GameServer&) = delete;
@@ -38,11 +41,13 @@ public:
     void Stop();
 
 private:
-    GameServer(GameService& service, std::unique_ptr<httplib::Server> http);
+    GameServer(GameService& service, std::unique_ptr<httplib::Server> http, std::string trustedProxy);
     void Route();
+    std::string PlayerAddress(const httplib::Request& request) const;
 
     GameService& service;
     std::unique_ptr<httplib::Server> http;
+    std::string trustedProxy;
     ServerMetrics metrics;
     std::thread listener;
     int port = 0;

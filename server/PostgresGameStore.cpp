@@ -202,7 +202,8 @@ engine::Result<void> CommitRequest(pqxx::nontransaction& session, PostgresConnec
 
 void WaitAfterCollision(int run) {
     thread_local std::minstd_rand random{std::random_device{}()};
-    const int longest = std::min(LongestCollisionWaitMicroseconds, FirstCollisionWaitMicroseconds << std::min(run - 1, 16));
+    const int longest =
+        std::min(LongestCollisionWaitMicroseconds, FirstCollisionWaitMicroseconds << std::min(run - 1, 16));
     std::this_thread::sleep_for(
         std::chrono::microseconds(std::uniform_int_distribution<int>(0, longest)(random)));
 }
@@ -229,18 +230,17 @@ public:
     }
 
     engine::Result<std::optional<Account>> FindAccount(std::int64_t id) override {
-        return Guard("cannot read the account",
-                     [&] { return OneAccount(Prepared("account_by_id", id)); });
+        return Guard("cannot read the account", [&] { return OneAccount(Prepared("account_by_id", id)); });
     }
 
     engine::Result<void> InsertAccount(Account& account) override {
         return Guard("cannot add the account", [&]() -> engine::Result<void> {
             const Account& a = account;
-            const pqxx::result row = Prepared(
-                "insert_account", a.TokenHash, a.CreatedMilliseconds, a.N1, a.Level, a.Usd, a.Coins,
-                a.Strength, a.StrengthSince, a.VideoDay, a.VideoStrengthUsed, a.LoginDay, a.Dayth, a.Days,
-                a.GCount, a.PlayingLevel, a.PlayingSince, a.WheelId, a.WheelIndex, a.SpinDay, a.SpinsUsed,
-                a.Interstitials);
+            const pqxx::result row =
+                Prepared("insert_account", a.TokenHash, a.CreatedMilliseconds, a.N1, a.Level, a.Usd, a.Coins,
+                         a.Strength, a.StrengthSince, a.VideoDay, a.VideoStrengthUsed, a.LoginDay, a.Dayth,
+                         a.Days, a.GCount, a.PlayingLevel, a.PlayingSince, a.WheelId, a.WheelIndex, a.SpinDay,
+                         a.SpinsUsed, a.Interstitials);
             account.Id = row.at(0).at(0).as<std::int64_t>();
             return {};
         });
@@ -249,9 +249,9 @@ public:
     engine::Result<void> UpdateAccount(const Account& a) override {
         return Guard("cannot update the account", [&]() -> engine::Result<void> {
             Prepared("update_account", a.TokenHash, a.CreatedMilliseconds, a.N1, a.Level, a.Usd, a.Coins,
-                     a.Strength, a.StrengthSince, a.VideoDay, a.VideoStrengthUsed, a.LoginDay, a.Dayth, a.Days,
-                     a.GCount, a.PlayingLevel, a.PlayingSince, a.WheelId, a.WheelIndex, a.SpinDay, a.SpinsUsed,
-                     a.Interstitials);
+                     a.Strength, a.StrengthSince, a.VideoDay, a.VideoStrengthUsed, a.LoginDay, a.Dayth,
+                     a.Days, a.GCount, a.PlayingLevel, a.PlayingSince, a.WheelId, a.WheelIndex, a.SpinDay,
+                     a.SpinsUsed, a.Interstitials);
             return {};
         });
     }
@@ -264,8 +264,8 @@ public:
             const pqxx::result done =
                 begun ? Prepared("remember_nonce", bytes, expiresAt)
                       : Begin(std::string("; INSERT INTO seen_nonce (nonce, expires_ms) VALUES (") +
-                              session.quote_raw(nonce.data(), nonce.size()) + ", " + std::to_string(expiresAt) +
-                              ") ON CONFLICT DO NOTHING");
+                              session.quote_raw(nonce.data(), nonce.size()) + ", " +
+                              std::to_string(expiresAt) + ") ON CONFLICT DO NOTHING");
             if (done.affected_rows() != 1) return false;
             ++newNonces;
             return true;
@@ -275,9 +275,9 @@ public:
     engine::Result<void> InsertWithdrawal(Withdrawal& withdrawal) override {
         return Guard("cannot add the withdrawal", [&]() -> engine::Result<void> {
             const Withdrawal& w = withdrawal;
-            const pqxx::result row = Prepared(
-                "insert_withdrawal", w.AccountId, w.GCount, w.PayoutAccount, w.Holder, w.Email, w.Channel,
-                w.Amount, w.BalanceAfter, w.CreatedMilliseconds, static_cast<int>(w.Status));
+            const pqxx::result row = Prepared("insert_withdrawal", w.AccountId, w.GCount, w.PayoutAccount,
+                                              w.Holder, w.Email, w.Channel, w.Amount, w.BalanceAfter,
+                                              w.CreatedMilliseconds, static_cast<int>(w.Status));
             withdrawal.Id = row.at(0).at(0).as<std::int64_t>();
             return {};
         });
@@ -285,9 +285,8 @@ public:
 
     engine::Result<std::optional<Withdrawal>> FindWithdrawal(std::int64_t accountId,
                                                              std::int32_t gCount) override {
-        return Guard("cannot read the withdrawals", [&] {
-            return OneWithdrawal(Prepared("withdrawal_by_gcount", accountId, gCount));
-        });
+        return Guard("cannot read the withdrawals",
+                     [&] { return OneWithdrawal(Prepared("withdrawal_by_gcount", accountId, gCount)); });
     }
 
     engine::Result<std::optional<Withdrawal>> FindWithdrawalById(std::int64_t id) override {

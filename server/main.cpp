@@ -93,7 +93,7 @@ std::optional<std::pair<std::string, int>> SplitListen(const std::string& listen
 
 int Serve(GameStore& store, const std::string& listen, const std::filesystem::path& settingsFile,
           const std::filesystem::path& economyFile, const std::filesystem::path& tlsCert,
-          const std::filesystem::path& tlsKey) {
+          const std::filesystem::path& tlsKey, const std::string& trustedProxy) {
     const auto address = SplitListen(listen);
     if (!address) {
         std::cerr << "--listen must be ADDR:PORT\n";
@@ -127,7 +127,7 @@ int Serve(GameStore& store, const std::string& listen, const std::filesystem::pa
     std::optional<GameServer::Tls> tls;
     if (!tlsCert.empty()) tls = GameServer::Tls{tlsCert, tlsKey};
     engine::Result<std::unique_ptr<GameServer>> server =
-        GameServer::Start(service, address->first, address->second, tls);
+        GameServer::Start(service, address->first, address->second, tls, trustedProxy);
     if (!server) {
         std::cerr << server.ErrorMessage() << "\n";
         return 1;
@@ -151,6 +151,7 @@ int main(int argc, char** argv) {
     std::filesystem::path economyFile;
     std::filesystem::path tlsCert;
     std::filesystem::path tlsKey;
+    std::string trustedProxy;
     std::int64_t withdrawalId = 0;
 
     engine::CommandLine line("The game server and time server of the tile-match game.");
@@ -166,6 +167,9 @@ int main(int argc, char** argv) {
     line.Add("--economy", economyFile, "the economy file (default: the one built in)").TypeName("FILE");
     line.Add("--tls-cert", tlsCert, "certificate chain in PEM, to serve HTTPS").TypeName("FILE");
     line.Add("--tls-key", tlsKey, "the certificate's private key in PEM").TypeName("FILE");
+    line.Add("--trusted-proxy", trustedProxy,
+             "the load balancer's address; its requests are limited by the player's address in X-Real-IP")
+        .TypeName("ADDR");
     engine::CommandLine& withdrawals =
         line.AddSubcommand("withdrawals", "Handle the players' withdrawal requests");
     withdrawals.RequireSubcommand();
@@ -186,7 +190,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     if (!withdrawals.Chosen())
-        return Serve(*store.Value(), listen, settingsFile, economyFile, tlsCert, tlsKey);
+        return Serve(*store.Value(), listen, settingsFile, economyFile, tlsCert, tlsKey, trustedProxy);
 
     WithdrawalDesk desk(*store.Value());
     if (list.Chosen()) return ListWithdrawals(desk);

@@ -44,7 +44,7 @@ public:
         for (int server : ports) config << "    server 127.0.0.1:" << server << ";\n";
         config << "    keepalive 16;\n  }\n  server {\n    listen 127.0.0.1:" << balancer->port << ";\n"
                << "    location / { proxy_pass http://servers; proxy_http_version 1.1; "
-               << "proxy_set_header Connection \"\"; }\n  }\n}\n";
+               << "proxy_set_header Connection \"\"; proxy_set_header X-Real-IP $remote_addr; }\n  }\n}\n";
         config.close();
         std::vector<std::string> arguments = {
             Program, "-p", folder.string(), "-c", (folder / "nginx.conf").string(), "-g", "daemon off;"};

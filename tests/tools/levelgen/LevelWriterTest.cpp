@@ -1,6 +1,8 @@
 // The shipped levels: every line of content/levelgen/levels.tsv makes a file that keeps the allotment
 // rules, loads through the game's own loader, is the same bytes every time it is made, and is the file
-// the build wrote.
+// the build wrote. The checks of the whole table (ShippedLevelsTest) check data that is the same in every
+// build, so the sanitizer build leaves them to the others: it runs the generator on every level as it
+// builds them anyway.
 
 #include "tools/levelgen/LevelWriter.h"
 
@@ -30,7 +32,7 @@ std::string ReadWhole(const std::filesystem::path& file) {
     return text.str();
 }
 
-class LevelWriterTest : public testing::Test {
+class LevelTableTest : public testing::Test {
 protected:
     static void SetUpTestSuite() {
         engine::Result<GameSettings> settings = GameSettings::Load(LEVELGEN_SETTINGS);
@@ -48,13 +50,16 @@ protected:
     static std::vector<LevelParams>* table;
 };
 
-std::vector<LevelParams>* LevelWriterTest::table = nullptr;
+std::vector<LevelParams>* LevelTableTest::table = nullptr;
 
-TEST_F(LevelWriterTest, TheTableHoldsEveryLevel) {
+class ShippedLevelsTest : public LevelTableTest {};
+class LevelWriterTest : public LevelTableTest {};
+
+TEST_F(ShippedLevelsTest, TheTableHoldsEveryLevel) {
     ASSERT_EQ(table->size(), static_cast<std::size_t>(DifficultyCurve::Levels));
 }
 
-TEST_F(LevelWriterTest, EveryLevelKeepsTheRulesAndLoadsThroughTheGame) {
+TEST_F(ShippedLevelsTest, EveryLevelKeepsTheRulesAndLoadsThroughTheGame) {
     std::map<std::string, std::string> files;
     for (const LevelParams& params : *table) {
         engine::Result<std::string> sealed = LevelWriter::SealedText(params);
@@ -79,7 +84,7 @@ TEST_F(LevelWriterTest, EveryLevelKeepsTheRulesAndLoadsThroughTheGame) {
     }
 }
 
-TEST_F(LevelWriterTest, TutorialLevelsHaveAtMostThreeFaces) {
+TEST_F(ShippedLevelsTest, TutorialLevelsHaveAtMostThreeFaces) {
     for (int level = 1; level <= DifficultyCurve::TutorialLevels; ++level) {
         const LevelInfo info = LayoutGenerator::Generate((*table)[level - 1]).Value();
         EXPECT_LE(info.spawnGroups.size(), 3u) << "level " << level;
@@ -89,7 +94,7 @@ TEST_F(LevelWriterTest, TutorialLevelsHaveAtMostThreeFaces) {
 
 // The build's generated_levels step wrote its files in a process of its own: the same table must give
 // the same bytes here.
-TEST_F(LevelWriterTest, RegeneratedFilesMatchTheBuildByteForByte) {
+TEST_F(ShippedLevelsTest, RegeneratedFilesMatchTheBuildByteForByte) {
     const std::filesystem::path build = LEVELGEN_BUILD_DIR;
     ASSERT_TRUE(std::filesystem::exists(LevelWriter::FileOf(build, 1)))
         << "the build's generated_levels step wrote nothing under " << build;
@@ -122,7 +127,7 @@ TEST_F(LevelWriterTest, TwoGenerationsAreByteIdenticalAndRewritingChangesNothing
 
 // A sample of the levels, measured again on deals of their own: none is mostly lost even with the props,
 // and the solver clears most deals without them.
-TEST_F(LevelWriterTest, SampledLevelsAreMostlyWonWithProps) {
+TEST_F(ShippedLevelsTest, SampledLevelsAreMostlyWonWithProps) {
     BoardSolver solver;
     LevelMeasure::Options options;
     options.deals = 24;
@@ -143,7 +148,7 @@ TEST_F(LevelWriterTest, SampledLevelsAreMostlyWonWithProps) {
 
 // A player who climbs far never meets a board again: no two levels share their tile positions, and no
 // level is a mirror image or shift of one of the levels just before it.
-TEST_F(LevelWriterTest, NoLevelRepeatsALayout) {
+TEST_F(ShippedLevelsTest, NoLevelRepeatsALayout) {
     std::vector<LayoutVariety::Layers> layouts;
     for (const LevelParams& params : *table) layouts.push_back(LayoutGenerator::Layers(params));
     EXPECT_EQ(LayoutVariety::Repeats(layouts), std::vector<int>{});

@@ -234,3 +234,55 @@ TEST_F(PostgresGameStoreTest, AnUnreachableDatabaseIsAClearErrorThatKeepsThePass
     EXPECT_NE(store.ErrorMessage().find("PostgreSQL"), std::string::npos) << store.ErrorMessage();
     EXPECT_EQ(store.ErrorMessage().find("hunter2"), std::string::npos) << store.ErrorMessage();
 }
+
+TEST_F(PostgresGameStoreTest, AStatementThatFailedIsNeverCommittedEvenWhenTheWorkCarriesOn) {
+    auto store = PostgresGameStore::Open(address);
+    ASSERT_TRUE(store.Ok()) << store.ErrorMessage();
+    Account first;
+    first.TokenHash = "taken";
+    ASSERT_TRUE(store.Value()->Run([&](StoreTransaction& t) { return t.InsertAccount(first); }).Ok());
+    const engine::Bytes nonce(12, 4);
+    // The database aborts the transaction at the duplicate, and a COMMIT would quietly roll it back; the
+    // request must not be told it was kept.
+    engine::Result<void> ran = store.Value()->Run([&](StoreTransaction& t) -> engine::Result<void> {
+        EXPECT_TRUE(t.RememberNonce(nonce, 0, 1000).Value());
+        Account duplicate;
+        duplicate.TokenHash = "taken";
+        EXPECT_FALSE(t.InsertAccount(duplicate).Ok());
+        return {};
+    });
+    EXPECT_FALSE(ran.Ok());
+    ASSERT_TRUE(store.Value()
+                    ->Run([&](StoreTransaction& t) -> engine::Result<void> {
+                        EXPECT_TRUE(t.RememberNonce(nonce, 0, 1000).Value());
+                        return {};
+                    })
+                    .Ok());
+}
+
+TEST_F(PostgresGameStoreTest, AConnectionLostBeforeTheCommitIsAnsweredIsNotRunAgain) {
+    auto store = PostgresGameStore::Open(address);
+    ASSERT_TRUE(store.Ok()) << store.ErrorMessage();
+    int runs = 0;
+    engine::Result<void> ran = store.Value()->Run([&](StoreTransaction& t) -> engine::Result<void> {
+        ++runs;
+        Account account;
+        account.TokenHash = "lost";
+        if (auto inserted = t.InsertAccount(account); !inserted) return inserted;
+        // The store's connection, in the middle of this transaction, is the only other one.
+        Sql("SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE datname = current_database() "
+            "AND pid <> pg_backend_pid()");
+        return {};
+    });
+    ASSERT_FALSE(ran.Ok());
+    EXPECT_NE(ran.ErrorMessage().find("may or may not have happened"), std::string::npos)
+        << ran.ErrorMessage();
+    EXPECT_EQ(runs, 1);
+    // The next request gets a connection of its own again.
+    ASSERT_TRUE(store.Value()
+                    ->Run([&](StoreTransaction& t) -> engine::Result<void> {
+                        EXPECT_FALSE(t.FindAccountByTokenHash("lost").Value());
+                        return {};
+                    })
+                    .Ok());
+}

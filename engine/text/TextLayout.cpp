@@ -5,6 +5,7 @@
 #include <map>
 #include <utility>
 
+#include "engine/text/FontCache.h"
 #include "engine/text/Utf8.h"
 
 namespace engine {
@@ -78,7 +79,7 @@ public:
             }
             if (c.codePoint < 0x20 || c.codePoint == 0x7F) continue;
             int pixelSize = PixelSize(c.size);
-            const std::shared_ptr<Font>& font = FontChain::Pick(FontsAt(pixelSize), c.codePoint);
+            const std::shared_ptr<Font>& font = Pick(pixelSize, c.codePoint);
             if (font) glyphs.push_back({c.codePoint, pixelSize, font, c.color});
         }
     }
@@ -136,10 +137,10 @@ public:
         LineMetrics m;
         bool found = false;
         auto add = [&](std::size_t i) {
-            const auto& fonts = FontsAt(glyphs[i].pixelSize);
-            if (fonts.empty()) return;
-            m.ascent = std::max(m.ascent, fonts.front()->Ascent());
-            m.lineSkip = std::max(m.lineSkip, fonts.front()->LineSkip());
+            const std::shared_ptr<Font>& first = First(glyphs[i].pixelSize);
+            if (!first) return;
+            m.ascent = std::max(m.ascent, first->Ascent());
+            m.lineSkip = std::max(m.lineSkip, first->LineSkip());
             found = true;
         };
         for (std::size_t i = line.begin; i < line.end; ++i) add(i);
@@ -180,15 +181,46 @@ private:
         return static_cast<int>(std::clamp(std::lround(float(size) * settings.pixelScale), 1L, 4096L));
     }
 
-    const std::vector<std::shared_ptr<Font>>& FontsAt(int pixelSize) {
-        auto it = fonts.find(pixelSize);
-        if (it == fonts.end()) it = fonts.emplace(pixelSize, chain.Open(pixelSize)).first;
-        return it->second;
+    // The chain's faces at one size, opened in order as far as a code point has needed: a fallback face is
+    // opened at a size only for a code point that the faces before it lack. A CJK face costs most of a
+    // megabyte at each size, and most texts never reach it.
+    struct FontsAtSize {
+        std::vector<std::shared_ptr<Font>> opened;
+        std::size_t facesTried = 0;
+    };
+
+    // Opens the next face of the chain at the size; false when every face has been tried.
+    bool OpenNext(int pixelSize, FontsAtSize& at) {
+        const std::vector<FontFace>& faces = chain.Faces();
+        while (at.facesTried < faces.size())
+            if (auto font = FontCache::Instance().Get(faces[at.facesTried++], pixelSize)) {
+                at.opened.push_back(std::move(font));
+                return true;
+            }
+        return false;
+    }
+
+    // As FontChain::Pick over the chain opened at the size: the first face with the glyph, else the first.
+    const std::shared_ptr<Font>& Pick(int pixelSize, char32_t codePoint) {
+        FontsAtSize& at = fonts[pixelSize];
+        for (const auto& font : at.opened)
+            if (font->Provides(codePoint)) return font;
+        while (OpenNext(pixelSize, at))
+            if (at.opened.back()->Provides(codePoint)) return at.opened.back();
+        return First(pixelSize);
+    }
+
+    // The chain's first font that opens; null when none does.
+    const std::shared_ptr<Font>& First(int pixelSize) {
+        static const std::shared_ptr<Font> none;
+        FontsAtSize& at = fonts[pixelSize];
+        if (at.opened.empty() && !OpenNext(pixelSize, at)) return none;
+        return at.opened.front();
     }
 
     const FontChain& chain;
     const TextLayoutSettings& settings;
-    std::map<int, std::vector<std::shared_ptr<Font>>> fonts;
+    std::map<int, FontsAtSize> fonts;
     std::vector<Glyph> glyphs;
 };
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/log/Log.h"
+#include "engine/text/FontChain.h"
 #include "engine/text/FontLibrary.h"
 #include "engine/text/TextMarkup.h"
 
@@ -80,6 +82,25 @@ TEST(TextLayoutTest, MixedScriptsTakeTheirGlyphsFromTheRightFonts) {
         x += run.width;
     }
     EXPECT_EQ(layout.Width(), x);
+}
+
+// A fallback face is opened at a size only for a glyph the faces before it lack: one that cannot be opened
+// says so only when a text needs it.
+TEST(TextLayoutTest, AFallbackFaceIsOpenedOnlyForTheGlyphsThatNeedIt) {
+    const std::vector<FontFace>& faces = FontLibrary::Instance().Chain("", false).Faces();
+    ASSERT_FALSE(faces.empty());
+    const FontFace unopenable{testing::TempDir() + "no-such-font.ttf", 0};
+    const FontChain chain({faces.front(), unopenable});
+    LogCapture capture;
+
+    TextLayout latin = TextLayout::Build(TextMarkup::Parse("Hello", 36, false), chain, {});
+    EXPECT_GT(latin.Width(), 0);
+    EXPECT_FALSE(capture.Contains("no-such-font.ttf"));
+
+    TextLayout cjk = TextLayout::Build(TextMarkup::Parse("Hello 中文", 36, false), chain, {});
+    EXPECT_TRUE(capture.Contains("no-such-font.ttf"));
+    ASSERT_FALSE(cjk.Runs().empty());
+    for (const TextRun& run : cjk.Runs()) EXPECT_EQ(run.font->Face(), faces.front()) << run.utf8;
 }
 
 TEST(TextLayoutTest, WrapsBetweenWordsWithinTheWidth) {

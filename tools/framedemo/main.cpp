@@ -16,7 +16,6 @@
 #include "engine/app/Screen.h"
 #include "engine/log/Log.h"
 #include "engine/math/Color.h"
-#include "engine/net/HttpClient.h"
 #include "engine/render/SdlRenderDevice.h"
 #include "engine/time/Time.h"
 #include "game/app/GameSettings.h"
@@ -108,8 +107,6 @@ int main(int argc, char** argv) {
         std::cerr << "framedemo: " << settings.ErrorMessage() << '\n';
         return 1;
     }
-    // The client outlives the loop that polls it.
-    engine::HttpClient client;
     auto created = engine::Application::Create(options, "framedemo");
     if (!created) {
         std::cerr << "framedemo: " << created.ErrorMessage() << '\n';
@@ -123,7 +120,7 @@ int main(int argc, char** argv) {
     LanguageData::LoadLanguageInfo();
 
     AssetBundleManager& bundles = AssetBundleManager::Instance();
-    bundles.Configure(client, settings.Value());
+    bundles.Configure(settings.Value());
     bundles.Load();
     const auto loadStart = std::chrono::steady_clock::now();
     const int loadStartFrame = engine::Time::FrameCount();
@@ -132,7 +129,6 @@ int main(int argc, char** argv) {
     UIManager* manager = nullptr;
     enum class Step { Loading, ShowWindow, ShowPopup, Shown } step = Step::Loading;
     app.Loop().AddFrameService([&] {
-        client.Poll();
         switch (step) {
             case Step::Loading:
                 if (!bundles.IsInited()) return;

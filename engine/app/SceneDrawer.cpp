@@ -136,7 +136,9 @@ bool SceneDrawer::Draw(Scene& scene, RenderDevice& device) {
     CanvasRenderer::Build(scene, list);
     std::vector<std::uint64_t> versions;
     TextureVersions(list, versions);
-    const Change change = shown && overlays.empty() ? Compare(versions) : Change{Change::Kind::Whole, {}};
+    // Textures kept at another scale draw every picture anew.
+    const bool comparable = shown && overlays.empty() && list.TextureScale() == drawn.TextureScale();
+    const Change change = comparable ? Compare(versions) : Change{Change::Kind::Whole, {}};
     if (change.kind == Change::Kind::None) return false;
     if (change.kind == Change::Kind::Area)
         device.BeginPartialFrame(Color::Black(), change.area);

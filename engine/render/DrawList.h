@@ -37,7 +37,13 @@ public:
         vertices.clear();
         indices.clear();
         commands.clear();
+        textureScale = 1;
     }
+
+    // Screen pixels per texel where a picture appears at its own size: the canvases' scale, at which a
+    // device may keep its textures shrunk once instead of shrinking them in every frame.
+    float TextureScale() const { return textureScale; }
+    void SetTextureScale(float value) { textureScale = value; }
 
     // Appends triangles; consecutive additions with the same texture and clip share one command.
     void AddTriangles(const std::shared_ptr<const Bitmap>& texture, const std::optional<Rect>& clip,
@@ -67,6 +73,7 @@ private:
     std::vector<DrawVertex> vertices;
     std::vector<std::uint32_t> indices;
     std::vector<DrawCommand> commands;
+    float textureScale = 1;
 };
 
 }  // namespace engine

@@ -7,15 +7,26 @@
 #include <cmath>
 #include <filesystem>
 #include <initializer_list>
+#include <iterator>
+#include <limits>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 #include "engine/log/Log.h"
+#include "engine/render/AreaScaler.h"
 
 namespace engine {
 namespace {
+
+// SDL's software renderer blends ARGB texels into a frame without alpha with its fastest loops: in
+// other formats a tinted or faded picture takes its generic path, several times slower. The frame is
+// opaque in any case.
+constexpr Uint32 FrameFormat = SDL_PIXELFORMAT_XRGB8888;
+constexpr Uint32 TextureFormat = SDL_PIXELFORMAT_ARGB8888;
 
 std::string SdlError() {
     return SDL_GetError();
@@ -66,19 +77,23 @@ bool SameColor(SDL_Color a, SDL_Color b) {
     return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
 }
 
-// Appends the two triangles idx[0..2] and idx[3..5] again if together they make an upright rectangle of
-// one colour; false, appending nothing, otherwise.
-bool AppendRectangle(const std::vector<SDL_Vertex>& v, const std::uint32_t* idx, std::vector<int>& out) {
+// The corners of an upright rectangle of one colour, by position.
+struct Rectangle {
+    int tl, tr, bl, br;
+};
+
+// Whether the two triangles idx[0..2] and idx[3..5] together make an upright rectangle of one colour.
+std::optional<Rectangle> FindRectangle(const std::vector<SDL_Vertex>& v, const std::uint32_t* idx) {
     std::array<int, 4> corners{};
     int count = 0;
     for (int i = 0; i < 6; ++i) {
-        if (idx[i] >= v.size()) return false;  // left for SDL to refuse
+        if (idx[i] >= v.size()) return std::nullopt;  // left for SDL to refuse
         int k = int(idx[i]);
         if (std::find(corners.begin(), corners.begin() + count, k) != corners.begin() + count) continue;
-        if (count == 4) return false;
+        if (count == 4) return std::nullopt;
         corners[count++] = k;
     }
-    if (count != 4) return false;
+    if (count != 4) return std::nullopt;
     float left = v[corners[0]].position.x, right = left, top = v[corners[0]].position.y, bottom = top;
     for (int k : corners) {
         left = std::min(left, v[k].position.x);
@@ -86,44 +101,51 @@ bool AppendRectangle(const std::vector<SDL_Vertex>& v, const std::uint32_t* idx,
         top = std::min(top, v[k].position.y);
         bottom = std::max(bottom, v[k].position.y);
     }
-    if (!(left < right && top < bottom)) return false;
-    // By position: top-left, top-right, bottom-left, bottom-right.
+    if (!(left < right && top < bottom)) return std::nullopt;
     std::array<int, 4> at{-1, -1, -1, -1};
     for (int k : corners) {
         const SDL_FPoint& p = v[k].position;
-        if ((p.x != left && p.x != right) || (p.y != top && p.y != bottom)) return false;
+        if ((p.x != left && p.x != right) || (p.y != top && p.y != bottom)) return std::nullopt;
         int& slot = at[(p.y == bottom ? 2 : 0) + (p.x == right ? 1 : 0)];
-        if (slot != -1) return false;
+        if (slot != -1) return std::nullopt;
         slot = k;
     }
     auto [tl, tr, bl, br] = at;
     for (int k : corners)
-        if (!SameColor(v[k].color, v[tl].color)) return false;
+        if (!SameColor(v[k].color, v[tl].color)) return std::nullopt;
     // Sharing a diagonal, and so having one further corner each, the triangles cover the rectangle.
     auto inFirst = [&](int k) { return std::find(idx, idx + 3, std::uint32_t(k)) != idx + 3; };
     auto inSecond = [&](int k) { return std::find(idx + 3, idx + 6, std::uint32_t(k)) != idx + 6; };
     bool sharesMainDiagonal = inFirst(tl) && inSecond(tl) && inFirst(br) && inSecond(br);
     bool sharesOtherDiagonal = inFirst(tr) && inSecond(tr) && inFirst(bl) && inSecond(bl);
-    if (!sharesMainDiagonal && !sharesOtherDiagonal) return false;
-    const SDL_FPoint &uvTl = v[tl].tex_coord, &uvTr = v[tr].tex_coord, &uvBl = v[bl].tex_coord,
-                     &uvBr = v[br].tex_coord;
-    bool textureUpright = uvTl.x == uvBl.x && uvTr.x == uvBr.x && uvTl.y == uvTr.y && uvBl.y == uvBr.y;
-    if (textureUpright)
-        out.insert(out.end(), {tl, tr, br, tl, br, bl});
-    else
-        out.insert(out.end(), {tr, br, bl, tr, bl, tl});
-    return true;
+    if (!sharesMainDiagonal && !sharesOtherDiagonal) return std::nullopt;
+    return Rectangle{tl, tr, bl, br};
+}
+
+// The texture lies along the rectangle's edges, mirrored or not.
+bool TextureUpright(const std::vector<SDL_Vertex>& v, const Rectangle& r) {
+    const SDL_FPoint &tl = v[r.tl].tex_coord, &tr = v[r.tr].tex_coord, &bl = v[r.bl].tex_coord,
+                     &br = v[r.br].tex_coord;
+    return tl.x == bl.x && tr.x == br.x && tl.y == tr.y && bl.y == br.y;
 }
 
 // SDL's software renderer draws two triangles that make an upright rectangle of one colour as a single
 // copy, faster and with truer texture sampling than its triangle filler, but only when they share the
 // top-left to bottom-right diagonal; it then reads the texture coordinates of those two corners alone.
 // So such rectangles get that diagonal, unless their texture is turned, and then they get the other one.
+void AppendRectangle(const std::vector<SDL_Vertex>& v, const Rectangle& r, std::vector<int>& out) {
+    if (TextureUpright(v, r))
+        out.insert(out.end(), {r.tl, r.tr, r.br, r.tl, r.br, r.bl});
+    else
+        out.insert(out.end(), {r.tr, r.br, r.bl, r.tr, r.bl, r.tl});
+}
+
 void AppendTriangles(const std::vector<SDL_Vertex>& v, const std::uint32_t* idx, std::uint32_t count,
                      std::vector<int>& out) {
     std::uint32_t i = 0;
     while (i + 6 <= count) {
-        if (AppendRectangle(v, idx + i, out)) {
+        if (auto rectangle = FindRectangle(v, idx + i)) {
+            AppendRectangle(v, *rectangle, out);
             i += 6;
             continue;
         }
@@ -131,6 +153,40 @@ void AppendTriangles(const std::vector<SDL_Vertex>& v, const std::uint32_t* idx,
         i += 3;
     }
     out.insert(out.end(), idx + i, idx + count);
+}
+
+// Screen pixels per texel of a `width` x `height` bitmap where the triangle is drawn: the larger of the
+// two axes for a rectangle, the square root of the areas' ratio otherwise. Infinite where the triangle
+// shows no area of the texture.
+float RectangleScale(const std::vector<SDL_Vertex>& v, const Rectangle& r, int width, int height) {
+    const float across = std::abs(v[r.tr].tex_coord.x - v[r.tl].tex_coord.x) * float(width);
+    const float down = std::abs(v[r.bl].tex_coord.y - v[r.tl].tex_coord.y) * float(height);
+    if (across <= 0 || down <= 0) return std::numeric_limits<float>::infinity();
+    return std::max((v[r.tr].position.x - v[r.tl].position.x) / across,
+                    (v[r.bl].position.y - v[r.tl].position.y) / down);
+}
+
+float TriangleScale(const std::vector<SDL_Vertex>& v, const std::uint32_t* idx, int width, int height) {
+    auto doubleArea = [&](auto point) {
+        const SDL_FPoint a = point(v[idx[0]]), b = point(v[idx[1]]), c = point(v[idx[2]]);
+        return std::abs((b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y));
+    };
+    const float texels =
+        doubleArea([](const SDL_Vertex& p) { return p.tex_coord; }) * float(width) * float(height);
+    if (texels <= 0) return std::numeric_limits<float>::infinity();
+    return std::sqrt(doubleArea([](const SDL_Vertex& p) { return p.position; }) / texels);
+}
+
+// The texels from `from` to `to` (0..1 across `size` texels) as whole texels for `pixels` screen pixels:
+// exactly that many when the picture is meant at its own size within half a texel, so that it is copied
+// without a stretch; otherwise the nearest whole texels, stretched. Kept inside the texture.
+std::pair<int, int> SourceSpan(float from, float to, int size, float screenExtent, int pixels) {
+    const float begin = from * float(size), end = to * float(size);
+    int first = int(std::lround(begin));
+    int count = std::abs(end - begin - screenExtent) < 0.5f ? pixels : int(std::lround(end)) - first;
+    count = std::clamp(count, 1, size);
+    first = std::clamp(first, 0, size - count);
+    return {first, count};
 }
 
 }  // namespace
@@ -169,7 +225,7 @@ Result<std::unique_ptr<SdlRenderDevice>> SdlRenderDevice::InMemory(int width, in
     if (width <= 0 || height <= 0)
         return Error{"Cannot draw into " + std::to_string(width) + " x " + std::to_string(height) +
                      " pixels"};
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, FrameFormat);
     if (!surface) return Error{"Cannot create a surface to draw into: " + SdlError()};
     SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
     if (!renderer) {
@@ -184,8 +240,10 @@ SdlRenderDevice::SdlRenderDevice(SDL_Renderer* renderer_, SDL_Window* window_, S
     : renderer(renderer_), window(window_), surface(surface_) {}
 
 SdlRenderDevice::~SdlRenderDevice() {
-    for (auto& [bitmap, entry] : textures)
-        if (entry.texture) SDL_DestroyTexture(entry.texture);
+    for (auto& [bitmap, entry] : textures) {
+        Destroy(entry.full);
+        Destroy(entry.shrunk);
+    }
     if (frame) SDL_DestroyTexture(frame);
     SDL_DestroyRenderer(renderer);
     if (surface) SDL_FreeSurface(surface);
@@ -204,6 +262,7 @@ int SdlRenderDevice::Height() const {
 }
 
 void SdlRenderDevice::BeginFrame(Color clear) {
+    ++frameNumber;
     PruneTextures();
     damage.reset();
     if (window) TargetFrameTexture();
@@ -213,6 +272,7 @@ void SdlRenderDevice::BeginFrame(Color clear) {
 }
 
 void SdlRenderDevice::BeginPartialFrame(Color clear, const Rect& area) {
+    ++frameNumber;
     PruneTextures();
     // A window's frame texture keeps its pixels between frames, unlike the screen's back buffer; one
     // made anew (a resize) has none to keep, so it is drawn whole.
@@ -244,7 +304,7 @@ void SdlRenderDevice::TargetFrameTexture() {
     if (frame) SDL_DestroyTexture(frame);
     frameWidth = w;
     frameHeight = h;
-    frame = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, w, h);
+    frame = SDL_CreateTexture(renderer, FrameFormat, SDL_TEXTUREACCESS_TARGET, w, h);
     if (!frame) {
         // Retried when the size changes again; until then frames go straight to the window.
         Log::Error("Cannot create the frame texture, so frames cannot be read back: " + SdlError());
@@ -265,8 +325,6 @@ void SdlRenderDevice::Submit(const DrawList& list) {
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
     for (const DrawCommand& command : list.Commands()) {
         if (command.indexCount == 0) continue;
-        SDL_Texture* texture = command.texture ? TextureFor(command.texture) : nullptr;
-        if (command.texture && !texture) continue;  // its upload failed and was logged
         std::optional<SDL_Rect> clip;
         if (damage) clip = PixelRect(*damage);
         if (command.clip) {
@@ -276,16 +334,109 @@ void SdlRenderDevice::Submit(const DrawList& list) {
         }
         if (clip && (clip->w <= 0 || clip->h <= 0)) continue;
         SDL_RenderSetClipRect(renderer, clip ? &*clip : nullptr);
+        const std::uint32_t* idx = list.Indices().data() + command.firstIndex;
+        if (command.texture) {
+            SubmitTextured(vertices, idx, command.indexCount, command.texture, list.TextureScale());
+            continue;
+        }
         indices.clear();
-        AppendTriangles(vertices, list.Indices().data() + command.firstIndex, command.indexCount, indices);
-        int status = SDL_RenderGeometry(renderer, texture, vertices.data(), int(vertices.size()),
-                                        indices.data(), int(indices.size()));
-        if (status != 0 && !geometryErrorLogged) {
+        AppendTriangles(vertices, idx, command.indexCount, indices);
+        Draw(nullptr, vertices, indices);
+    }
+    SDL_RenderSetClipRect(renderer, nullptr);
+}
+
+void SdlRenderDevice::SubmitTextured(const std::vector<SDL_Vertex>& vertices, const std::uint32_t* idx,
+                                     std::uint32_t count, const std::shared_ptr<const Bitmap>& bitmap,
+                                     float textureScale) {
+    UploadedTexture& entry = EntryFor(bitmap);
+    const int width = bitmap->Width(), height = bitmap->Height();
+    // Triangles go to SDL in runs that share a copy; an upright rectangle is copied on its own.
+    std::vector<int> run;
+    SDL_Texture* runTexture = nullptr;
+    auto flush = [&] {
+        if (!run.empty()) Draw(runTexture, vertices, run);
+        run.clear();
+    };
+    auto joinRun = [&](SDL_Texture* texture) {
+        if (texture != runTexture) flush();
+        runTexture = texture;
+    };
+    std::uint32_t i = 0;
+    while (i + 3 <= count) {
+        const std::optional<Rectangle> rectangle =
+            i + 6 <= count ? FindRectangle(vertices, idx + i) : std::nullopt;
+        if (!rectangle) {
+            TextureCopy* copy =
+                CopyFor(entry, *bitmap, TriangleScale(vertices, idx + i, width, height), textureScale);
+            if (copy) {
+                joinRun(copy->texture);
+                run.insert(run.end(), idx + i, idx + i + 3);
+            }
+            i += 3;
+            continue;
+        }
+        i += 6;
+        const SDL_Vertex &tl = vertices[rectangle->tl], &br = vertices[rectangle->br];
+        // Blended, a picture with no alpha leaves every pixel as it was (a mask that only blocks the
+        // pointer).
+        if (tl.color.a == 0) continue;
+        TextureCopy* copy =
+            CopyFor(entry, *bitmap, RectangleScale(vertices, *rectangle, width, height), textureScale);
+        if (!copy) continue;
+        if (!TextureUpright(vertices, *rectangle) || tl.tex_coord.x > br.tex_coord.x ||
+            tl.tex_coord.y > br.tex_coord.y) {
+            joinRun(copy->texture);
+            AppendRectangle(vertices, *rectangle, run);
+            continue;
+        }
+        // Whole pixels, so that rectangles sharing an edge share a pixel boundary, and a picture at the
+        // copy's own size is a plain copy with no stretch.
+        const int left = int(std::lround(tl.position.x)), top = int(std::lround(tl.position.y));
+        const int right = int(std::lround(br.position.x)), bottom = int(std::lround(br.position.y));
+        if (right <= left || bottom <= top) continue;
+        auto [x, w] = SourceSpan(tl.tex_coord.x, br.tex_coord.x, copy->width, br.position.x - tl.position.x,
+                                 right - left);
+        auto [y, h] = SourceSpan(tl.tex_coord.y, br.tex_coord.y, copy->height, br.position.y - tl.position.y,
+                                 bottom - top);
+        flush();
+        const SDL_Rect from{x, y, w, h}, to{left, top, right - left, bottom - top};
+        // A stretched patch of one colour (a dimming mask over the screen) is a fill: the same pixels as
+        // its stretch, for a fraction of the cost.
+        const std::optional<Texel> plain =
+            w == to.w && h == to.h ? std::nullopt : UniformTexel(entry, *bitmap, tl.tex_coord, br.tex_coord);
+        if (plain) {
+            const auto tint = [](std::uint8_t a, std::uint8_t b) {
+                return std::uint8_t((a * b + 127) / 255);
+            };
+            SDL_SetRenderDrawColor(renderer, tint((*plain)[0], tl.color.r), tint((*plain)[1], tl.color.g),
+                                   tint((*plain)[2], tl.color.b), tint((*plain)[3], tl.color.a));
+            SDL_RenderFillRect(renderer, &to);
+            continue;
+        }
+        SDL_SetTextureColorMod(copy->texture, tl.color.r, tl.color.g, tl.color.b);
+        SDL_SetTextureAlphaMod(copy->texture, tl.color.a);
+        if (SDL_RenderCopy(renderer, copy->texture, &from, &to) != 0 && !geometryErrorLogged) {
             geometryErrorLogged = true;
             Log::Error("Cannot draw a command of the draw list: " + SdlError());
         }
     }
-    SDL_RenderSetClipRect(renderer, nullptr);
+    flush();
+}
+
+void SdlRenderDevice::Draw(SDL_Texture* texture, const std::vector<SDL_Vertex>& vertices,
+                           const std::vector<int>& indices) {
+    if (texture) {
+        // A copied rectangle may have left its tint on the texture; the vertices carry their own.
+        SDL_SetTextureColorMod(texture, 255, 255, 255);
+        SDL_SetTextureAlphaMod(texture, 255);
+    }
+    int status = SDL_RenderGeometry(renderer, texture, vertices.data(), int(vertices.size()), indices.data(),
+                                    int(indices.size()));
+    if (status != 0 && !geometryErrorLogged) {
+        geometryErrorLogged = true;
+        Log::Error("Cannot draw a command of the draw list: " + SdlError());
+    }
 }
 
 void SdlRenderDevice::EndFrame() {
@@ -308,47 +459,116 @@ Result<Bitmap> SdlRenderDevice::ReadPixels() {
     return bitmap;
 }
 
-SDL_Texture* SdlRenderDevice::TextureFor(const std::shared_ptr<const Bitmap>& bitmap) {
+SdlRenderDevice::UploadedTexture& SdlRenderDevice::EntryFor(const std::shared_ptr<const Bitmap>& bitmap) {
     UploadedTexture& entry = textures[bitmap.get()];
     if (entry.bitmap.lock() != bitmap) {
-        if (entry.texture) SDL_DestroyTexture(entry.texture);
-        entry = UploadedTexture{bitmap};
+        Destroy(entry.full);
+        Destroy(entry.shrunk);
+        entry = UploadedTexture();
+        entry.bitmap = bitmap;
+        entry.version = bitmap->Version();
     }
-    if (!entry.uploaded || entry.version != bitmap->Version()) Upload(entry, *bitmap);
-    return entry.texture;
+    if (entry.version != bitmap->Version()) {
+        entry.version = bitmap->Version();
+        entry.full.current = false;
+        entry.shrunk.current = false;
+        entry.uniformRegions.clear();
+    }
+    return entry;
 }
 
-void SdlRenderDevice::Upload(UploadedTexture& entry, const Bitmap& bitmap) {
-    // A failed upload is not retried until the bitmap changes, so that it is logged once.
-    entry.uploaded = true;
-    entry.version = bitmap.Version();
-    if (entry.texture && (entry.width != bitmap.Width() || entry.height != bitmap.Height())) {
-        SDL_DestroyTexture(entry.texture);
-        entry.texture = nullptr;
+SdlRenderDevice::TextureCopy* SdlRenderDevice::CopyFor(UploadedTexture& entry, const Bitmap& bitmap,
+                                                       float drawnScale, float textureScale) {
+    // A picture enlarged by a little, such as a tile under the finger, is drawn from the shrunk copy too:
+    // a shade softer, and the full-size texture is not made for it.
+    constexpr float EnlargementFromShrunk = 1.15f;
+    const int shrunkWidth = std::max(1, int(std::lround(float(bitmap.Width()) * textureScale)));
+    const int shrunkHeight = std::max(1, int(std::lround(float(bitmap.Height()) * textureScale)));
+    const bool shrink = (shrunkWidth < bitmap.Width() || shrunkHeight < bitmap.Height()) &&
+                        drawnScale <= textureScale * EnlargementFromShrunk;
+    TextureCopy& copy = shrink ? entry.shrunk : entry.full;
+    if (shrink && entry.shrunkScale != textureScale) {
+        entry.shrunkScale = textureScale;
+        copy.current = false;
     }
-    if (!entry.texture) {
-        entry.texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
-                                          bitmap.Width(), bitmap.Height());
-        if (!entry.texture) {
-            Log::Error("Cannot create a " + std::to_string(bitmap.Width()) + " x " +
-                       std::to_string(bitmap.Height()) + " texture: " + SdlError());
-            return;
+    copy.lastDrawnFrame = frameNumber;
+    if (!copy.current) {
+        // A failed copy is not tried again until the bitmap or the scale changes, so that it is logged once.
+        copy.current = true;
+        if (!(shrink ? Make(copy, AreaScaler::Shrink(bitmap, shrunkWidth, shrunkHeight))
+                     : Make(copy, bitmap)))
+            Destroy(copy);
+    }
+    return copy.texture ? &copy : nullptr;
+}
+
+std::optional<SdlRenderDevice::Texel> SdlRenderDevice::UniformTexel(UploadedTexture& entry,
+                                                                    const Bitmap& bitmap, SDL_FPoint from,
+                                                                    SDL_FPoint to) {
+    const int left = std::clamp(int(std::lround(from.x * float(bitmap.Width()))), 0, bitmap.Width());
+    const int top = std::clamp(int(std::lround(from.y * float(bitmap.Height()))), 0, bitmap.Height());
+    const int right = std::clamp(int(std::lround(to.x * float(bitmap.Width()))), left, bitmap.Width());
+    const int bottom = std::clamp(int(std::lround(to.y * float(bitmap.Height()))), top, bitmap.Height());
+    if (right == left || bottom == top) return std::nullopt;
+    const std::array<int, 4> region{left, top, right, bottom};
+    if (auto known = entry.uniformRegions.find(region); known != entry.uniformRegions.end())
+        return known->second;
+    std::optional<Texel> texel = Texel{};
+    std::copy_n(bitmap.Pixel(left, top), 4, texel->begin());
+    for (int y = top; y < bottom && texel; ++y)
+        for (int x = left; x < right; ++x)
+            if (!std::equal(texel->begin(), texel->end(), bitmap.Pixel(x, y))) {
+                texel.reset();
+                break;
+            }
+    return entry.uniformRegions.emplace(region, texel).first->second;
+}
+
+bool SdlRenderDevice::Make(TextureCopy& copy, const Bitmap& pixels) {
+    if (copy.texture && (copy.width != pixels.Width() || copy.height != pixels.Height())) Destroy(copy);
+    if (!copy.texture) {
+        copy.texture = SDL_CreateTexture(renderer, TextureFormat, SDL_TEXTUREACCESS_STATIC, pixels.Width(),
+                                         pixels.Height());
+        if (!copy.texture) {
+            Log::Error("Cannot create a " + std::to_string(pixels.Width()) + " x " +
+                       std::to_string(pixels.Height()) + " texture: " + SdlError());
+            return false;
         }
-        entry.width = bitmap.Width();
-        entry.height = bitmap.Height();
-        SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_BLEND);
-        SDL_SetTextureScaleMode(entry.texture, SDL_ScaleModeLinear);
+        copy.width = pixels.Width();
+        copy.height = pixels.Height();
+        SDL_SetTextureBlendMode(copy.texture, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(copy.texture, SDL_ScaleModeLinear);
     }
-    if (SDL_UpdateTexture(entry.texture, nullptr, bitmap.Data(), bitmap.Width() * 4) != 0)
+    std::vector<std::uint8_t> converted(std::size_t(pixels.Width()) * pixels.Height() * 4);
+    if (SDL_ConvertPixels(pixels.Width(), pixels.Height(), SDL_PIXELFORMAT_RGBA32, pixels.Data(),
+                          pixels.Width() * 4, TextureFormat, converted.data(), pixels.Width() * 4) != 0 ||
+        SDL_UpdateTexture(copy.texture, nullptr, converted.data(), pixels.Width() * 4) != 0) {
         Log::Error("Cannot upload a bitmap to its texture: " + SdlError());
+        return false;
+    }
+    return true;
+}
+
+void SdlRenderDevice::Destroy(TextureCopy& copy) {
+    if (copy.texture) SDL_DestroyTexture(copy.texture);
+    copy.texture = nullptr;
+    copy.width = copy.height = 0;
 }
 
 void SdlRenderDevice::PruneTextures() {
-    std::erase_if(textures, [](auto& item) {
-        if (!item.second.bitmap.expired()) return false;
-        if (item.second.texture) SDL_DestroyTexture(item.second.texture);
-        return true;
-    });
+    // A copy nothing has drawn from for this many frames is let go: a texture drawn at two sizes keeps
+    // both copies while both are in use, and one no longer drawn at full size stops taking its memory.
+    constexpr std::uint64_t KeptUndrawnFrames = 120;
+    for (auto item = textures.begin(); item != textures.end();) {
+        UploadedTexture& entry = item->second;
+        const bool gone = entry.bitmap.expired();
+        for (TextureCopy* copy : {&entry.full, &entry.shrunk})
+            if (copy->texture && (gone || frameNumber - copy->lastDrawnFrame > KeptUndrawnFrames)) {
+                Destroy(*copy);
+                copy->current = false;
+            }
+        item = gone ? textures.erase(item) : std::next(item);
+    }
 }
 
 }  // namespace engine

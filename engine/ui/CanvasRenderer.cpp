@@ -80,8 +80,14 @@ Affine2D CanvasRenderer::CanvasToScreen(const Canvas& canvas) {
 }
 
 void CanvasRenderer::Build(Scene& scene, DrawList& out) {
-    for (Canvas* canvas : DrawnCanvases(scene))
+    // Sprites are drawn at one texel per canvas unit; with canvases of several scales, textures are kept
+    // for the finest, so that none is drawn enlarged from a smaller copy.
+    float textureScale = 0;
+    for (Canvas* canvas : DrawnCanvases(scene)) {
         DrawTree(*canvas->GetNode(), CanvasToScreen(*canvas), 1, {}, out);
+        textureScale = std::max(textureScale, canvas->PixelsPerUnit());
+    }
+    if (textureScale > 0) out.SetTextureScale(textureScale);
 }
 
 void CanvasRenderer::CollectRaycastTargets(Scene& scene, std::vector<RaycastTarget>& out) {

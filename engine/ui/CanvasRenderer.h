@@ -27,7 +27,8 @@ struct RaycastTarget {
 class CanvasRenderer {
 public:
     // Appends the enabled graphics of the active nodes under each enabled root canvas, leaving out the
-    // subtrees that a canvas group fades to nothing or a mask hides entirely.
+    // subtrees that a canvas group fades to nothing or a mask hides entirely, and sets the list's texture
+    // scale to the largest of the canvases' scales.
     static void Build(Scene& scene, DrawList& out);
     // Appends, bottom-most first, the enabled raycast-target graphics that no canvas group keeps from
     // blocking raycasts. A canvas group's alpha does not matter here: a faded panel still blocks.

@@ -2,10 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdlib>
 #include <memory>
+#include <string>
 #include <utility>
+#include <vector>
+
+#include "engine/render/AreaScaler.h"
 
 namespace engine {
 namespace {
@@ -228,6 +234,212 @@ TEST_F(SdlRenderDeviceTest, NewBitmapIsNotMistakenForAFreedOne) {
         DrawList list;
         AddRect(list, texture, std::nullopt, 0, 0, 40, 40, Color::White());
         ExpectNear(Render(list), 20, 20, {value, 255 - value, 0, 255});
+    }
+}
+
+// A page of opaque texels in no pattern a stretch would keep: any texel read from the wrong place shows.
+std::shared_ptr<Bitmap> NoisePage(int width, int height) {
+    auto page = std::make_shared<Bitmap>(width, height);
+    std::uint32_t state = 12345;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            std::uint8_t* p = page->Pixel(x, y);
+            for (int c = 0; c < 3; ++c) {
+                state = state * 1664525u + 1013904223u;
+                p[c] = std::uint8_t(state >> 24);
+            }
+            p[3] = 255;
+        }
+    return page;
+}
+
+// The frame of `from` on its page (in texels) drawn over the screen rectangle at (left, top).
+void AddFrame(DrawList& list, const std::shared_ptr<const Bitmap>& page, Rect from, float left, float top,
+              float width, float height) {
+    const float pw = float(page->Width()), ph = float(page->Height());
+    const Vector2 uvMin{from.x / pw, from.y / ph},
+        uvMax{(from.x + from.width) / pw, (from.y + from.height) / ph};
+    DrawVertex corners[4] = {{{left, top + height}, {uvMin.x, uvMax.y}, Color::White()},
+                             {{left, top}, uvMin, Color::White()},
+                             {{left + width, top}, {uvMax.x, uvMin.y}, Color::White()},
+                             {{left + width, top + height}, uvMax, Color::White()}};
+    list.AddQuad(page, std::nullopt, corners);
+}
+
+class ShrunkTextureTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        auto made = SdlRenderDevice::InMemory(64, 64);
+        ASSERT_TRUE(made.Ok()) << made.ErrorMessage();
+        device = std::move(made).Value();
+    }
+
+    Bitmap Render(const DrawList& list) {
+        device->BeginFrame(Color::Black());
+        device->Submit(list);
+        device->EndFrame();
+        auto pixels = device->ReadPixels();
+        EXPECT_TRUE(pixels.Ok()) << pixels.ErrorMessage();
+        return pixels.Ok() ? std::move(pixels).Value() : Bitmap();
+    }
+
+    // The `expected` texels at (left, top) of the frame, each channel within one step.
+    static void ExpectShows(const Bitmap& frame, int left, int top, const Bitmap& expected) {
+        int wrong = 0;
+        for (int y = 0; y < expected.Height(); ++y)
+            for (int x = 0; x < expected.Width(); ++x)
+                for (int c = 0; c < 3; ++c)
+                    if (std::abs(frame.Pixel(left + x, top + y)[c] - expected.Pixel(x, y)[c]) > 1) ++wrong;
+        EXPECT_EQ(wrong, 0) << "channels off among " << expected.Width() * expected.Height() * 3;
+    }
+
+    std::unique_ptr<SdlRenderDevice> device;
+};
+
+TEST_F(ShrunkTextureTest, APictureAtTheTextureScaleIsItsPageShrunkOnceAndCopiedWhole) {
+    // At a quarter, where a stretch of the whole page in the frame would average other texels.
+    auto page = NoisePage(32, 32);
+    DrawList list;
+    list.SetTextureScale(0.25f);
+    // Where the canvas transform leaves it, a little off whole pixels and sizes.
+    AddFrame(list, page, {0, 0, 32, 32}, 10.3f, 5.7f, 8.00002f, 7.99997f);
+    ExpectShows(Render(list), 10, 6, AreaScaler::Shrink(*page, 8, 8));
+}
+
+TEST_F(ShrunkTextureTest, AShrunkPageLooksAsTheShrinkInEveryFrameDid) {
+    // Soft art: a disc shading into a gradient, as the game's sprites are.
+    auto page = std::make_shared<Bitmap>(64, 64);
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x) {
+            std::uint8_t* p = page->Pixel(x, y);
+            const float d = std::hypot(float(x) - 31.5f, float(y) - 31.5f);
+            p[0] = std::uint8_t(std::clamp(255 - 6 * d, 0.0f, 255.0f));
+            p[1] = std::uint8_t(x * 4);
+            p[2] = std::uint8_t(y * 4);
+            p[3] = 255;
+        }
+    DrawList perFrame, once;
+    AddFrame(perFrame, page, {0, 0, 64, 64}, 16, 16, 32, 32);
+    once = perFrame;
+    once.SetTextureScale(0.5f);
+    const Bitmap before = Render(perFrame), after = Render(once);
+    int worst = 0;
+    long total = 0;
+    for (int y = 16; y < 48; ++y)
+        for (int x = 16; x < 48; ++x)
+            for (int c = 0; c < 3; ++c) {
+                const int off = std::abs(before.Pixel(x, y)[c] - after.Pixel(x, y)[c]);
+                worst = std::max(worst, off);
+                total += off;
+            }
+    EXPECT_LE(worst, 12);
+    EXPECT_LE(double(total) / (32 * 32 * 3), 3.0);
+}
+
+TEST_F(ShrunkTextureTest, ANewTextureScaleShrinksThePageAgain) {
+    auto page = NoisePage(32, 32);
+    DrawList half;
+    half.SetTextureScale(0.5f);
+    AddFrame(half, page, {0, 0, 32, 32}, 0, 0, 16, 16);
+    ExpectShows(Render(half), 0, 0, AreaScaler::Shrink(*page, 16, 16));
+    // The window made smaller: the same page drawn at a quarter, from a copy made anew for that scale.
+    DrawList quarter;
+    quarter.SetTextureScale(0.25f);
+    AddFrame(quarter, page, {0, 0, 32, 32}, 0, 0, 8, 8);
+    ExpectShows(Render(quarter), 0, 0, AreaScaler::Shrink(*page, 8, 8));
+}
+
+TEST_F(ShrunkTextureTest, ATextureDrawnAtTwoSizesIsSharpAtEach) {
+    // Single texels of black and white: grey when shrunk by half, a checkerboard at full size.
+    auto page = std::make_shared<Bitmap>(16, 16);
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x) {
+            std::uint8_t v = (x + y) % 2 ? 255 : 0;
+            std::uint8_t* p = page->Pixel(x, y);
+            p[0] = p[1] = p[2] = v;
+            p[3] = 255;
+        }
+    DrawList list;
+    list.SetTextureScale(0.5f);
+    AddFrame(list, page, {0, 0, 16, 16}, 2, 2, 8, 8);
+    AddFrame(list, page, {0, 0, 16, 16}, 20, 20, 16, 16);
+    const Bitmap frame = Render(list);
+    for (int y = 2; y < 10; ++y)
+        for (int x = 2; x < 10; ++x) EXPECT_NEAR(frame.Pixel(x, y)[0], 128, 1) << x << ", " << y;
+    ExpectShows(frame, 20, 20, *page);
+}
+
+TEST_F(ShrunkTextureTest, ASpriteShrunkWithItsPageTakesNothingFromItsNeighbour) {
+    // Two sprites of 12 x 12 texels side by side, each with the packer's gutter of two texels of its own
+    // edge: red from x 0 to 16, blue from 16 to 32.
+    auto page = std::make_shared<Bitmap>(32, 16);
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 32; ++x) {
+            std::uint8_t* p = page->Pixel(x, y);
+            p[0] = x < 16 ? 255 : 0;
+            p[1] = 0;
+            p[2] = x < 16 ? 0 : 255;
+            p[3] = 255;
+        }
+    for (float scale : {0.5f, 0.4f, 0.3f}) {
+        SCOPED_TRACE("at a scale of " + std::to_string(scale));
+        DrawList list;
+        list.SetTextureScale(scale);
+        const float size = 12 * scale;
+        AddFrame(list, page, {2, 2, 12, 12}, 3.4f, 2.6f, size, size);
+        AddFrame(list, page, {18, 2, 12, 12}, 20.5f, 2.6f, size, size);
+        const Bitmap frame = Render(list);
+        int redInBlue = 0, blueInRed = 0;
+        for (int y = 0; y < 16; ++y)
+            for (int x = 0; x < 16; ++x) {
+                blueInRed += frame.Pixel(x, y)[2] != 0;
+                redInBlue += frame.Pixel(x + 17, y)[0] != 0;
+            }
+        EXPECT_EQ(blueInRed, 0);
+        EXPECT_EQ(redInBlue, 0);
+        EXPECT_EQ(frame.Pixel(5, 4)[0], 255) << "the red sprite is drawn";
+        EXPECT_EQ(frame.Pixel(22, 4)[2], 255) << "the blue sprite is drawn";
+    }
+}
+
+TEST_F(ShrunkTextureTest, APartialFrameRedrawsTheSamePixelsAsAWholeOne) {
+    auto page = NoisePage(64, 64);
+    DrawList list;
+    list.SetTextureScale(0.5f);
+    AddFrame(list, page, {0, 0, 64, 64}, 5.6f, 7.2f, 32, 32);
+    AddFrame(list, page, {16, 16, 32, 32}, 21.1f, 19.8f, 16, 16);
+    const Bitmap whole = Render(list);
+    device->BeginPartialFrame(Color::Black(), Rect{18.5f, 17.25f, 9, 11});
+    device->Submit(list);
+    device->EndFrame();
+    auto partial = device->ReadPixels();
+    ASSERT_TRUE(partial.Ok()) << partial.ErrorMessage();
+    EXPECT_EQ(std::vector<std::uint8_t>(partial.Value().Data(), partial.Value().Data() + 64 * 64 * 4),
+              std::vector<std::uint8_t>(whole.Data(), whole.Data() + 64 * 64 * 4));
+}
+
+TEST_F(ShrunkTextureTest, AMaskStretchedOverTheScreenDimsWhatIsBelowOrLeavesItWithoutAlpha) {
+    // The mask's white patch on its page, among other art.
+    auto page = NoisePage(16, 16);
+    for (int y = 4; y < 12; ++y)
+        for (int x = 4; x < 12; ++x) std::fill_n(page->Pixel(x, y), 4, std::uint8_t(255));
+    for (float alpha : {0.75f, 0.0f}) {
+        SCOPED_TRACE("alpha " + std::to_string(alpha));
+        DrawList list;
+        list.SetTextureScale(0.5f);
+        AddRect(list, nullptr, std::nullopt, 0, 0, 64, 64, Color(1, 0, 0));
+        DrawVertex corners[4] = {{{0, 64}, {4 / 16.0f, 12 / 16.0f}, Color(0, 0, 0.4f, alpha)},
+                                 {{0, 0}, {4 / 16.0f, 4 / 16.0f}, Color(0, 0, 0.4f, alpha)},
+                                 {{64, 0}, {12 / 16.0f, 4 / 16.0f}, Color(0, 0, 0.4f, alpha)},
+                                 {{64, 64}, {12 / 16.0f, 12 / 16.0f}, Color(0, 0, 0.4f, alpha)}};
+        list.AddQuad(page, std::nullopt, corners);
+        const Bitmap frame = Render(list);
+        const int red = int(std::lround(255 * (1 - alpha))), blue = int(std::lround(102 * alpha));
+        for (auto [x, y] : {std::pair{0, 0}, {31, 40}, {63, 63}}) {
+            EXPECT_NEAR(frame.Pixel(x, y)[0], red, 2) << x << ", " << y;
+            EXPECT_NEAR(frame.Pixel(x, y)[1], 0, 2) << x << ", " << y;
+            EXPECT_NEAR(frame.Pixel(x, y)[2], blue, 2) << x << ", " << y;
+        }
     }
 }
 

@@ -112,6 +112,14 @@ TEST_F(CanvasRendererTest, CanvasesDrawInSortingOrderThenInSceneOrder) {
     EXPECT_EQ(Drawn(), (Names{"A", "B", "C"}));
 }
 
+TEST_F(CanvasRendererTest, TheListsTextureScaleIsTheFinestCanvasScale) {
+    EXPECT_EQ(Draw().TextureScale(), 1) << "without a canvas";
+    MakeCanvas("Half", 0)->GetComponent<Canvas>()->SetMetrics({800, 400}, 0.5f, {400, 200});
+    EXPECT_EQ(Draw().TextureScale(), 0.5f);
+    MakeCanvas("Double", 1);
+    EXPECT_EQ(Draw().TextureScale(), 2) << "no canvas may draw its sprites enlarged from a smaller copy";
+}
+
 TEST_F(CanvasRendererTest, TreesDrawDepthFirstInSiblingOrder) {
     MakeTree();
     EXPECT_EQ(Drawn(), (Names{"P", "P1", "P2", "Q"}));

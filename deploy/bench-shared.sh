@@ -76,7 +76,8 @@ svg = [f'<svg xmlns="http://www.w3.org/2000/svg" width="{w}" height="{h}" font-f
        f'<rect width="{w}" height="{h}" fill="white"/>',
        f'<text x="{w / 2}" y="28" font-size="18" text-anchor="middle">Game server on one PostgreSQL: '
        f'requests/s against server processes</text>',
-       f'<text x="{w / 2}" y="48" font-size="12" text-anchor="middle" fill="#555">cores: {split}</text>']
+       f'<text x="{w / 2}" y="48" font-size="12" text-anchor="middle" fill="#555">cores at 4 processes: '
+       f'{split}</text>']
 tick = 0
 while tick <= ymax:
     svg.append(f'<line x1="{left}" y1="{y(tick):.1f}" x2="{w - right}" y2="{y(tick):.1f}" stroke="#e4e4e4"/>')
@@ -101,7 +102,12 @@ for p, rate, low, high, p99, _, _ in rows:
     for end in (low, high):
         svg.append(f'<line x1="{x(p) - 5:.1f}" y1="{y(end):.1f}" x2="{x(p) + 5:.1f}" y2="{y(end):.1f}" stroke="#1e5ac8"/>')
     svg.append(f'<circle cx="{x(p):.1f}" cy="{y(rate):.1f}" r="5" fill="#c82828"/>')
-    svg.append(f'<text x="{x(p) + 10:.1f}" y="{y(rate) + 4:.1f}" font-size="12">{rate:,.0f}/s x{rate / base:.2f}, '
+    # Above the point, clear of the lines, on a white halo; the last one ends at its point.
+    anchor = 'end' if p == rows[-1][0] else 'middle'
+    halo = 'stroke="white" stroke-width="4" paint-order="stroke"'
+    svg.append(f'<text x="{x(p):.1f}" y="{y(high) - 26:.1f}" font-size="13" font-weight="bold" '
+               f'text-anchor="{anchor}" {halo}>{rate:,.0f}/s  x{rate / base:.2f}</text>')
+    svg.append(f'<text x="{x(p):.1f}" y="{y(high) - 11:.1f}" font-size="12" text-anchor="{anchor}" {halo}>'
                f'p99 {p99:.0f} ms</text>')
 svg.append('</svg>')
 subprocess.run(['rsvg-convert', '-o', png], input='\n'.join(svg).encode(), check=True)

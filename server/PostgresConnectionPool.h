@@ -1,8 +1,9 @@
 #pragma once
 // Connections to one PostgreSQL database for the server's request threads: a connection serves one
 // thread at a time, an idle one is reused, and a broken one is dropped so that the next request connects
-// anew.
+// anew. At most a given number are open; a thread that finds them all busy waits for one.
 
+#include <condition_variable>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -27,7 +28,7 @@ public:
 
         pqxx::connection& Connection() { return *connection; }
         // The connection failed in a way that leaves its state unknown; it is closed, not reused.
-        void Discard() { connection.reset(); }
+        void Discard();
 
     private:
         PostgresConnectionPool* pool;
@@ -35,7 +36,8 @@ public:
     };
 
     // `prepare` readies each new connection (its prepared statements) before it is first leased.
-    PostgresConnectionPool(std::string address, std::function<void(pqxx::connection&)> prepare);
+    PostgresConnectionPool(std::string address, std::function<void(pqxx::connection&)> prepare,
+                           int maxConnections);
     ~PostgresConnectionPool();
     PostgresConnectionPool(const PostgresConnectionPool&) = delete;
     PostgresConnectionPool& operator=(const PostgresConnectionPool&) = delete;
@@ -45,9 +47,14 @@ public:
 
 private:
     void GiveBack(std::unique_ptr<pqxx::connection> connection);
+    // A leased connection was closed: another may be opened in its place.
+    void Forget();
 
     std::string address;
     std::function<void(pqxx::connection&)> prepare;
+    int maxConnections;
     std::mutex mutex;
+    std::condition_variable freed;
     std::vector<std::unique_ptr<pqxx::connection>> idle;
+    int open = 0;
 };

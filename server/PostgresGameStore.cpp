@@ -83,6 +83,12 @@ constexpr int LongestCollisionWaitMicroseconds = 20'000;
 // and costs no round trip of its own.
 constexpr const char* BeginSerializable = "BEGIN ISOLATION LEVEL SERIALIZABLE";
 
+// Connections one server process keeps open; more requests than this at once wait for one. Every process
+// on the database opens as many, so their sum must stay under its max_connections: a database that runs
+// out refuses every process's new connections, and a stall of the disk, which piles requests up, would
+// otherwise open one per waiting request.
+constexpr int ConnectionsPerProcess = 32;
+
 // Expired nonces are swept after this many new ones, so the sweep's cost is spread thin.
 constexpr int PostgresNoncesPerSweep = 4096;
 
@@ -383,7 +389,7 @@ engine::Result<std::unique_ptr<PostgresGameStore>> PostgresGameStore::Open(std::
 }
 
 PostgresGameStore::PostgresGameStore(std::string address)
-    : pool(std::move(address), PrepareStoreStatements) {}
+    : pool(std::move(address), PrepareStoreStatements, ConnectionsPerProcess) {}
 
 PostgresGameStore::~PostgresGameStore() = default;
 
@@ -439,17 +445,22 @@ engine::Result<void> PostgresGameStore::Run(const Work& work) {
     engine::Result<void> result = engine::Error{"no run was made"};
     for (int run = 0; run < RunsPerRequest; ++run) {
         if (run > 0) WaitAfterCollision(run);
-        engine::Result<PostgresConnectionPool::Lease> lease = pool.Take();
-        if (!lease) return engine::Error{lease.ErrorMessage()};
         bool again = false;
-        result = RunOnce(lease.Value(), work, again);
+        std::int64_t sweepBefore = 0;
+        {
+            engine::Result<PostgresConnectionPool::Lease> lease = pool.Take();
+            if (!lease) return engine::Error{lease.ErrorMessage()};
+            result = RunOnce(lease.Value(), work, again, sweepBefore);
+        }
+        // On a connection of its own, once this one is back: all of them may be busy.
+        if (sweepBefore != 0) SweepNonces(sweepBefore);
         if (!again) return result;
     }
     return engine::Error{"the request kept colliding with others: " + result.ErrorMessage()};
 }
 
 engine::Result<void> PostgresGameStore::RunOnce(PostgresConnectionPool::Lease& lease, const Work& work,
-                                                bool& again) {
+                                                bool& again, std::int64_t& sweepBefore) {
     try {
         pqxx::nontransaction session(lease.Connection());
         Transaction calls(session);
@@ -469,7 +480,7 @@ engine::Result<void> PostgresGameStore::RunOnce(PostgresConnectionPool::Lease& l
         if (committed && calls.NewNonces() > 0 &&
             (noncesSinceSweep += calls.NewNonces()) >= PostgresNoncesPerSweep) {
             noncesSinceSweep = 0;
-            SweepNonces(calls.LatestNow());
+            sweepBefore = calls.LatestNow();
         }
         return committed;
     } catch (const pqxx::broken_connection& error) {

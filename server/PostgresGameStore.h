@@ -35,8 +35,10 @@ private:
 
     explicit PostgresGameStore(std::string address);
     engine::Result<void> Migrate();
-    // One run of `work` on `lease`'s connection; `again` tells that it collided with another request.
-    engine::Result<void> RunOnce(PostgresConnectionPool::Lease& lease, const Work& work, bool& again);
+    // One run of `work` on `lease`'s connection; `again` tells that it collided with another request, and
+    // `sweepBefore` is set when the nonces that expired before it are due to be swept.
+    engine::Result<void> RunOnce(PostgresConnectionPool::Lease& lease, const Work& work, bool& again,
+                                 std::int64_t& sweepBefore);
     void SweepNonces(std::int64_t nowMilliseconds);
 
     PostgresConnectionPool pool;

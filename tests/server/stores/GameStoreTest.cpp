@@ -286,3 +286,48 @@ TEST_F(PostgresGameStoreTest, AConnectionLostBeforeTheCommitIsAnsweredIsNotRunAg
                     })
                     .Ok());
 }
+
+TEST_F(PostgresGameStoreTest, MoreRequestsAtOnceThanConnectionsWaitTheirTurnInsteadOfOpeningMore) {
+    auto store = PostgresGameStore::Open(address);
+    ASSERT_TRUE(store.Ok()) << store.ErrorMessage();
+    constexpr int Requests = 48;
+    std::atomic<int> kept{0};
+    std::atomic<bool> running{true};
+    std::atomic<std::int64_t> most{0};
+    std::thread watcher([&] {
+        pqxx::connection watching(address);
+        while (running) {
+            const auto open =
+                pqxx::nontransaction(watching)
+                    .exec(
+                        "SELECT count(*) FROM pg_stat_activity WHERE datname = current_database() "
+                        "AND pid <> pg_backend_pid()")
+                    .at(0)
+                    .at(0)
+                    .as<std::int64_t>();
+            most = std::max(most.load(), open);
+        }
+    });
+    std::latch start(Requests);
+    std::vector<std::thread> requests;
+    for (int i = 0; i < Requests; ++i)
+        requests.emplace_back([&, i] {
+            start.arrive_and_wait();
+            const bool ok = store.Value()
+                                ->Run([&](StoreTransaction& t) -> engine::Result<void> {
+                                    Account account;
+                                    account.TokenHash = "crowd-" + std::to_string(i);
+                                    if (auto inserted = t.InsertAccount(account); !inserted) return inserted;
+                                    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+                                    return {};
+                                })
+                                .Ok();
+            if (ok) ++kept;
+        });
+    for (auto& request : requests) request.join();
+    running = false;
+    watcher.join();
+    EXPECT_EQ(kept, Requests);
+    EXPECT_GT(most, 1);
+    EXPECT_LE(most, 32);
+}

@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 
+#include <map>
 #include <memory>
 #include <string>
 #include <utility>
@@ -20,54 +21,90 @@ Result<void> EnsureTtf() {
 
 }  // namespace
 
+// FreeType's tables of a face are read when it opens, most of a megabyte for a CJK one, so a face is opened
+// once for all its sizes.
+struct Font::OpenedFace {
+    OpenedFace(std::shared_ptr<const FontFile> file_, TTF_Font* font_, int size_)
+        : file(std::move(file_)), font(font_), size(size_) {}
+    // The bytes outlive the face: it is closed in the destructor's body, before the members go.
+    ~OpenedFace() { TTF_CloseFont(font); }
+    OpenedFace(const OpenedFace&) = delete;
+    OpenedFace& operator=(const OpenedFace&) = delete;
+
+    std::shared_ptr<const FontFile> file;
+    TTF_Font* font;
+    int size;
+};
+
+namespace {
+
+// The faces open now; an entry goes once its last size has. A template, to hold the private type.
+template <class OpenedFace>
+std::map<FontFace, std::weak_ptr<OpenedFace>>& OpenFaces() {
+    static std::map<FontFace, std::weak_ptr<OpenedFace>> faces;
+    return faces;
+}
+
+}  // namespace
+
 Result<std::shared_ptr<Font>> Font::Open(const FontFace& face, int pixelSize) {
     if (auto ready = EnsureTtf(); !ready) return Error{ready.ErrorMessage()};
+    auto& faces = OpenFaces<OpenedFace>();
+    std::erase_if(faces, [](const auto& entry) { return entry.second.expired(); });
+    if (auto found = faces.find(face); found != faces.end())
+        return std::shared_ptr<Font>(new Font(face, pixelSize, found->second.lock()));
     const std::string what =
         "cannot open face " + std::to_string(face.index) + " of font " + face.file.string();
     Result<std::shared_ptr<const FontFile>> file = FontFile::Read(face.file);
     if (!file) return Error{what + ": " + file.ErrorMessage()};
     const FontFile& bytes = *file.Value();
-    // FreeType reads glyphs from the memory for as long as the font is open, so the font keeps the bytes;
-    // the memory reader itself is closed with the font. The default 72 dpi makes TTF's point size a pixel
+    // FreeType reads glyphs from the memory for as long as the face is open, so the face keeps the bytes;
+    // the memory reader itself is closed with the face. The default 72 dpi makes TTF's point size a pixel
     // size.
     SDL_RWops* source = SDL_RWFromConstMem(bytes.Data(), static_cast<int>(bytes.Size()));
     if (!source) return Error{what + ": " + SDL_GetError()};
-    TTF_Font* opened = TTF_OpenFontIndexRW(source, 1, pixelSize, face.index);
-    if (!opened) return Error{what + ": " + TTF_GetError()};
-    return std::shared_ptr<Font>(new Font(face, pixelSize, std::move(file).Value(), opened));
+    TTF_Font* font = TTF_OpenFontIndexRW(source, 1, pixelSize, face.index);
+    if (!font) return Error{what + ": " + TTF_GetError()};
+    auto opened = std::make_shared<OpenedFace>(std::move(file).Value(), font, pixelSize);
+    faces[face] = opened;
+    return std::shared_ptr<Font>(new Font(face, pixelSize, std::move(opened)));
 }
 
-Font::Font(FontFace face_, int pixelSize_, std::shared_ptr<const FontFile> file_, _TTF_Font* font_)
-    : face(std::move(face_)), pixelSize(pixelSize_), file(std::move(file_)), font(font_) {}
+Font::Font(FontFace face_, int pixelSize_, std::shared_ptr<OpenedFace> opened_)
+    : face(std::move(face_)), pixelSize(pixelSize_), opened(std::move(opened_)) {}
 
-Font::~Font() {
-    TTF_CloseFont(font);
+Font::~Font() = default;
+
+TTF_Font* Font::Sized() const {
+    if (opened->size != pixelSize && TTF_SetFontSize(opened->font, pixelSize) == 0) opened->size = pixelSize;
+    return opened->font;
 }
 
+// Coverage is the same at every size.
 bool Font::Provides(char32_t codePoint) const {
-    return TTF_GlyphIsProvided32(font, codePoint) != 0;
+    return TTF_GlyphIsProvided32(opened->font, codePoint) != 0;
 }
 
 int Font::Ascent() const {
-    return TTF_FontAscent(font);
+    return TTF_FontAscent(Sized());
 }
 
 int Font::Descent() const {
-    return -TTF_FontDescent(font);
+    return -TTF_FontDescent(Sized());
 }
 
 int Font::LineSkip() const {
-    return TTF_FontLineSkip(font);
+    return TTF_FontLineSkip(Sized());
 }
 
 int Font::Height() const {
-    return TTF_FontHeight(font);
+    return TTF_FontHeight(Sized());
 }
 
 int Font::Width(std::string_view utf8) const {
     if (utf8.empty()) return 0;
     int w = 0, h = 0;
-    if (TTF_SizeUTF8(font, std::string(utf8).c_str(), &w, &h) != 0) return 0;
+    if (TTF_SizeUTF8(Sized(), std::string(utf8).c_str(), &w, &h) != 0) return 0;
     return w;
 }
 
@@ -75,7 +112,7 @@ void Font::Draw(std::string_view utf8, Color color, Bitmap& target, int x, int y
     if (utf8.empty()) return;
     // Drawn in white so that the coverage is the alpha channel alone; the colour is applied here.
     SDL_Surface* surface =
-        TTF_RenderUTF8_Blended(font, std::string(utf8).c_str(), SDL_Color{255, 255, 255, 255});
+        TTF_RenderUTF8_Blended(Sized(), std::string(utf8).c_str(), SDL_Color{255, 255, 255, 255});
     if (!surface) return;
     SDL_LockSurface(surface);
     const SDL_PixelFormat* format = surface->format;

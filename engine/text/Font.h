@@ -1,6 +1,7 @@
 #pragma once
 // An opened font face at one pixel size: coverage, metrics, measuring and drawing of UTF-8 runs.
-// Opened and shared through FontCache; the sizes of one file share its bytes (FontFile).
+// Opened and shared through FontCache; the sizes of one file share its bytes (FontFile), and the sizes of
+// one face share the face, which each sets to its size before it measures or draws.
 
 #include <memory>
 #include <string_view>
@@ -39,13 +40,16 @@ public:
     void Draw(std::string_view utf8, Color color, Bitmap& target, int x, int y) const;
 
 private:
-    Font(FontFace face_, int pixelSize_, std::shared_ptr<const FontFile> file_, _TTF_Font* font_);
+    // The face opened once for all its sizes, set to the size that used it last.
+    struct OpenedFace;
+
+    Font(FontFace face_, int pixelSize_, std::shared_ptr<OpenedFace> opened_);
+    // The face at this font's size.
+    _TTF_Font* Sized() const;
 
     FontFace face;
     int pixelSize;
-    // Outlives the font: it is closed in the destructor's body, before the members go.
-    std::shared_ptr<const FontFile> file;
-    _TTF_Font* font;
+    std::shared_ptr<OpenedFace> opened;
 };
 
 }  // namespace engine

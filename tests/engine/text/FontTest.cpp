@@ -5,6 +5,7 @@
 #include <fstream>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/text/FontCache.h"
 #include "tests/engine/storage/TemporaryFolder.h"
@@ -40,6 +41,28 @@ TEST(FontTest, SizesOfOneFileEachDrawAtTheirOwnSize) {
     EXPECT_GT(smallInk, 0);
     EXPECT_GT(largeInk, smallInk * 4);
     EXPECT_GT(large->Height(), small->Height() * 2);
+}
+
+// The sizes of a face share the opened face, each setting its size as it is used: whichever size was used
+// last, every one measures and draws as it did alone.
+TEST(FontTest, SizesOfOneFaceUsedInTurnKeepTheirOwnFigures) {
+    struct Figures {
+        int width, height, ascent, lineSkip, ink;
+        bool operator==(const Figures&) const = default;
+    };
+    auto figuresOf = [](const Font& font) {
+        return Figures{font.Width("Turns"), font.Height(), font.Ascent(), font.LineSkip(), InkOf(font, "Turns")};
+    };
+    std::vector<std::shared_ptr<Font>> fonts;
+    std::vector<Figures> alone;
+    for (int size : {18, 30, 52}) {
+        fonts.push_back(OpenOrFail({kFontTestLatin, 0}, size));
+        ASSERT_TRUE(fonts.back());
+        alone.push_back(figuresOf(*fonts.back()));
+    }
+    EXPECT_LT(alone[0].width, alone[1].width);
+    EXPECT_LT(alone[1].width, alone[2].width);
+    for (std::size_t i : {2u, 0u, 1u, 0u, 2u, 2u, 1u}) EXPECT_TRUE(figuresOf(*fonts[i]) == alone[i]) << i;
 }
 
 TEST(FontTest, ASizeStillDrawsAfterTheOtherSizesOfItsFileAreClosed) {

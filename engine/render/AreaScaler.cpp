@@ -78,13 +78,14 @@ Bitmap AreaScaler::Shrink(const Bitmap& source, int width, int height) {
             // The colour of a pixel that is nearly transparent is kept from what little there is of it,
             // so that filtering at the sprite's edge blends towards its own colour, not black.
             const float alpha = p[3];
-            out[3] = std::uint8_t(std::lround(std::min(alpha, 255.0f)));
+            // Clamped first, so that adding a half to round stays within a byte.
+            out[3] = std::uint8_t(std::min(alpha, 255.0f) + 0.5f);
             if (alpha <= 0) {
                 out[0] = out[1] = out[2] = 0;
                 continue;
             }
-            for (int c = 0; c < 3; ++c)
-                out[c] = std::uint8_t(std::lround(std::clamp(p[c] / alpha, 0.0f, 255.0f)));
+            const float unpremultiply = 1 / alpha;
+            for (int c = 0; c < 3; ++c) out[c] = std::uint8_t(std::min(p[c] * unpremultiply, 255.0f) + 0.5f);
         }
     }
     return result;

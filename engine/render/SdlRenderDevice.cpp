@@ -140,16 +140,24 @@ void AppendRectangle(const std::vector<SDL_Vertex>& v, const Rectangle& r, std::
         out.insert(out.end(), {r.tr, r.br, r.bl, r.tr, r.bl, r.tl});
 }
 
+// Blended, a triangle whose corners have no alpha leaves every pixel as it was: an invisible panel or
+// mask that only catches the pointer.
+bool Invisible(const std::vector<SDL_Vertex>& v, const std::uint32_t* idx) {
+    for (int k = 0; k < 3; ++k)
+        if (idx[k] >= v.size() || v[idx[k]].color.a != 0) return false;
+    return true;
+}
+
 void AppendTriangles(const std::vector<SDL_Vertex>& v, const std::uint32_t* idx, std::uint32_t count,
                      std::vector<int>& out) {
     std::uint32_t i = 0;
     while (i + 6 <= count) {
         if (auto rectangle = FindRectangle(v, idx + i)) {
-            AppendRectangle(v, *rectangle, out);
+            if (v[rectangle->tl].color.a != 0) AppendRectangle(v, *rectangle, out);
             i += 6;
             continue;
         }
-        out.insert(out.end(), idx + i, idx + i + 3);
+        if (!Invisible(v, idx + i)) out.insert(out.end(), idx + i, idx + i + 3);
         i += 3;
     }
     out.insert(out.end(), idx + i, idx + count);
@@ -367,6 +375,10 @@ void SdlRenderDevice::SubmitTextured(const std::vector<SDL_Vertex>& vertices, co
         const std::optional<Rectangle> rectangle =
             i + 6 <= count ? FindRectangle(vertices, idx + i) : std::nullopt;
         if (!rectangle) {
+            if (Invisible(vertices, idx + i)) {
+                i += 3;
+                continue;
+            }
             TextureCopy* copy =
                 CopyFor(entry, *bitmap, TriangleScale(vertices, idx + i, width, height), textureScale);
             if (copy) {
@@ -378,8 +390,6 @@ void SdlRenderDevice::SubmitTextured(const std::vector<SDL_Vertex>& vertices, co
         }
         i += 6;
         const SDL_Vertex &tl = vertices[rectangle->tl], &br = vertices[rectangle->br];
-        // Blended, a picture with no alpha leaves every pixel as it was (a mask that only blocks the
-        // pointer).
         if (tl.color.a == 0) continue;
         TextureCopy* copy =
             CopyFor(entry, *bitmap, RectangleScale(vertices, *rectangle, width, height), textureScale);
@@ -426,6 +436,8 @@ void SdlRenderDevice::SubmitTextured(const std::vector<SDL_Vertex>& vertices, co
 
 void SdlRenderDevice::Draw(SDL_Texture* texture, const std::vector<SDL_Vertex>& vertices,
                            const std::vector<int>& indices) {
+    // Without indices SDL would draw the vertices themselves, every three a triangle.
+    if (indices.empty()) return;
     if (texture) {
         // A copied rectangle may have left its tint on the texture; the vertices carry their own.
         SDL_SetTextureColorMod(texture, 255, 255, 255);

@@ -190,6 +190,20 @@ TEST_F(SdlRenderDeviceTest, APartialFrameClearsAndDrawsOnlyItsAreaAndKeepsTheRes
     ExpectNear(whole, 30, 30, {0, 255, 0, 255});
 }
 
+TEST_F(SdlRenderDeviceTest, AnInvisiblePanelDrawsNothingAtAll) {
+    // A panel with no alpha that only catches the pointer, then red and green ones cut to the left half:
+    // twelve corners, which SDL would take as four triangles of their own if the panel's command drew them.
+    DrawList list;
+    AddRect(list, nullptr, std::nullopt, 0, 0, 40, 40, Color(1, 1, 1, 0));
+    AddRect(list, nullptr, Rect{0, 0, 20, 20}, 0, 0, 40, 40, Color(1, 0, 0));
+    AddRect(list, nullptr, Rect{0, 20, 20, 20}, 0, 0, 40, 40, Color(0, 1, 0));
+    Bitmap frame = Render(list);
+    ExpectNear(frame, 10, 10, {255, 0, 0, 255});
+    ExpectNear(frame, 10, 30, {0, 255, 0, 255});
+    for (auto [x, y] : {std::pair{30, 5}, {30, 20}, {30, 35}, {21, 38}})
+        ExpectNear(frame, x, y, {0, 0, 0, 255});
+}
+
 TEST_F(SdlRenderDeviceTest, EmptyClipDrawsNothing) {
     DrawList list;
     AddRect(list, nullptr, Rect{10, 10, 0, 20}, 0, 0, 40, 40, Color::White());

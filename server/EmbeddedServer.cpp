@@ -9,6 +9,15 @@
 #include "server/StrengthMeter.h"
 #include "server/SystemClock.h"
 
+namespace {
+
+// The game is the one client, with a few requests in flight at most: a worker per kept-alive connection of
+// its own, with room to spare. The server's full pool started over a hundred idle threads with the game,
+// some ten megabytes of their stacks.
+constexpr std::size_t EmbeddedWorkers = 16;
+
+}  // namespace
+
 engine::Result<std::unique_ptr<EmbeddedServer>> EmbeddedServer::Start(const std::filesystem::path& dataDir,
                                                                       std::string_view bodyKeyHex,
                                                                       std::unique_ptr<ServerClock> clock) {
@@ -27,7 +36,7 @@ engine::Result<std::unique_ptr<EmbeddedServer>> EmbeddedServer::Start(const std:
     embedded->service = std::make_unique<GameService>(*embedded->store, std::move(economy.Value()),
                                                       std::move(key.Value()), *embedded->clock);
     engine::Result<std::unique_ptr<GameServer>> server =
-        GameServer::Start(*embedded->service, "127.0.0.1", 0, std::nullopt);
+        GameServer::Start(*embedded->service, "127.0.0.1", 0, std::nullopt, "", EmbeddedWorkers);
     if (!server) return engine::Error{"the embedded server: " + server.ErrorMessage()};
     embedded->server = std::move(server.Value());
     embedded->baseUrl = "http://127.0.0.1:" + std::to_string(embedded->server->Port());

@@ -17,9 +17,6 @@
 namespace {
 
 constexpr std::string_view HealthPath = "/healthz";
-// cpp-httplib gives each connection a worker thread for as long as it is kept alive, so the pool bounds
-// the connections served at once; a connection beyond it waits until one closes or idles out.
-constexpr std::size_t WorkerThreads = 128;
 constexpr time_t KeepAliveSeconds = 5;
 constexpr std::string_view MetricsPath = "/metrics";
 
@@ -44,7 +41,8 @@ void Answer(httplib::Response& response, const ServiceReply& reply) {
 
 engine::Result<std::unique_ptr<GameServer>> GameServer::Start(GameService& service, const std::string& host,
                                                               int port, const std::optional<Tls>& tls,
-                                                              const std::string& trustedProxy) {
+                                                              const std::string& trustedProxy,
+                                                              std::size_t workers) {
     std::unique_ptr<httplib::Server> http;
     if (tls) {
         auto secure = std::make_unique<httplib::SSLServer>(tls->certificate.string().c_str(),
@@ -56,7 +54,7 @@ engine::Result<std::unique_ptr<GameServer>> GameServer::Start(GameService& servi
     } else {
         http = std::make_unique<httplib::Server>();
     }
-    std::unique_ptr<GameServer> server(new GameServer(service, std::move(http), trustedProxy));
+    std::unique_ptr<GameServer> server(new GameServer(service, std::move(http), trustedProxy, workers));
     server->Route();
     int listening = -1;
     server->http->set_socket_options([&listening](socket_t socket) {
@@ -86,8 +84,11 @@ engine::Result<std::unique_ptr<GameServer>> GameServer::Start(GameService& servi
 }
 
 GameServer::GameServer(GameService& service_, std::unique_ptr<httplib::Server> http_,
-                       std::string trustedProxy_)
-    : service(service_), http(std::move(http_)), trustedProxy(std::move(trustedProxy_)) {}
+                       std::string trustedProxy_, std::size_t workers_)
+    : service(service_),
+      http(std::move(http_)),
+      trustedProxy(std::move(trustedProxy_)),
+      workers(workers_) {}
 
 GameServer::~GameServer() {
     Stop();
@@ -103,7 +104,7 @@ void GameServer::Route() {
     // The body key is the whole of a body's protection against reading; bodies are small, so a large one
     // is refused before it is read.
     http->set_payload_max_length(GameService::MaxBodyBytes);
-    http->new_task_queue = [] { return new httplib::ThreadPool(WorkerThreads); };
+    http->new_task_queue = [count = workers] { return new httplib::ThreadPool(count); };
     http->set_read_timeout(KeepAliveSeconds, 0);
     http->set_write_timeout(KeepAliveSeconds, 0);
     http->set_keep_alive_timeout(KeepAliveSeconds);

@@ -45,9 +45,15 @@ AudioDevice::~AudioDevice() {
 }
 
 void AudioDevice::Open() {
+    FinishOpening();
     if (backend) return;
     std::string reason;
-    if (OpenMixer(reason)) {
+    const bool opened = OpenMixer(reason);
+    UseMixerOrSilence(opened, reason);
+}
+
+void AudioDevice::UseMixerOrSilence(bool opened, const std::string& reason) {
+    if (opened) {
         mixerOpen = true;
         backend = std::make_unique<MixerBackend>();
         return;
@@ -56,7 +62,31 @@ void AudioDevice::Open() {
     OpenSilentBackend();
 }
 
+void AudioDevice::OpenInBackground() {
+    FinishOpening();
+    if (backend) return;
+    openingDone = false;
+    opening = std::thread([this] {
+        openedInBackground = OpenMixer(backgroundReason);
+        openingDone = true;
+    });
+}
+
+bool AudioDevice::Opening() {
+    if (!opening.joinable()) return false;
+    if (!openingDone) return true;
+    FinishOpening();
+    return false;
+}
+
+void AudioDevice::FinishOpening() {
+    if (!opening.joinable()) return;
+    opening.join();
+    UseMixerOrSilence(openedInBackground, backgroundReason);
+}
+
 void AudioDevice::OpenSilent() {
+    FinishOpening();
     if (!backend) OpenSilentBackend();
 }
 
@@ -72,6 +102,7 @@ void AudioDevice::OpenSilentBackend() {
 }
 
 void AudioDevice::Close() {
+    FinishOpening();
     backend.reset();
     if (mixerOpen) {
         Mix_CloseAudio();
@@ -84,32 +115,45 @@ void AudioDevice::Close() {
 }
 
 int AudioDevice::Play(std::shared_ptr<const AudioClip> clip, float pitch, bool loop, float volume) {
+    FinishOpening();
     if (!backend || !clip || clip->Samples().empty()) return 0;
     int voice = nextVoice++;
     return backend->Start(voice, std::move(clip), pitch, loop, volume) ? voice : 0;
 }
 
 bool AudioDevice::IsPlaying(int voice) {
-    return backend && voice != 0 && backend->IsPlaying(voice);
+    // Only an open device hands out voices, so asking after none need not wait for the opening.
+    if (voice == 0) return false;
+    FinishOpening();
+    return backend && backend->IsPlaying(voice);
 }
 
 void AudioDevice::SetVolume(int voice, float volume) {
-    if (backend && voice != 0) backend->SetVolume(voice, volume);
+    if (voice == 0) return;
+    FinishOpening();
+    if (backend) backend->SetVolume(voice, volume);
 }
 
 void AudioDevice::Pause(int voice) {
-    if (backend && voice != 0) backend->Pause(voice);
+    if (voice == 0) return;
+    FinishOpening();
+    if (backend) backend->Pause(voice);
 }
 
 void AudioDevice::Resume(int voice) {
-    if (backend && voice != 0) backend->Resume(voice);
+    if (voice == 0) return;
+    FinishOpening();
+    if (backend) backend->Resume(voice);
 }
 
 void AudioDevice::Stop(int voice) {
-    if (backend && voice != 0) backend->Stop(voice);
+    if (voice == 0) return;
+    FinishOpening();
+    if (backend) backend->Stop(voice);
 }
 
 int AudioDevice::PlayingVoices() {
+    FinishOpening();
     return backend ? backend->PlayingVoices() : 0;
 }
 

@@ -96,6 +96,13 @@ bool AudioSource::CanPlay() const {
 }
 
 void AudioSource::StartVoice() {
+    // A sound asked for while the sound card is still opening starts once it is open, rather than making
+    // the frame wait for the card.
+    if (AudioDevice::Instance().Opening()) {
+        waiting = true;
+        delay = 0;
+        return;
+    }
     auto played = Clip();
     if (!played) return;
     appliedVolume = AudibleVolume();

@@ -78,7 +78,7 @@ GameBoot::GameBoot(const engine::AppOptions& appOptions_, Options options_)
 
 GameBoot::~GameBoot() {
     // SDL goes with the application; the device must be open by then.
-    if (audioOpening.joinable()) audioOpening.join();
+    engine::AudioDevice::Instance().FinishOpening();
     bot.reset();
     app.reset();
     CrossPlatform::CrossAndroid::SetLayer(nullptr);
@@ -112,8 +112,7 @@ engine::Result<void> GameBoot::Start() {
         bundlesFailed = true;
         return loaded;
     }
-    if (audioOpening.joinable()) audioOpening.join();
-    // Its start plays the main music when the player left music on.
+    // Its start plays the main music when the player left music on, once the sound card is open.
     SoundController::Instance();
     app->Loop().AddFrameService([this] { Frame(); });
     return {};
@@ -192,14 +191,14 @@ engine::Result<void> GameBoot::Prepare() {
 }
 
 // Asking a sound server and probing the devices can take a tenth of a second: the device opens on a thread
-// of its own while the bundles load, and is waited for before anything plays. SDL's video is up by now, so
-// the two do not start SDL at once.
+// of its own while the bundles load and the first frames draw, and sounds asked for meanwhile start once it
+// is open. SDL's video is up by now, so the two do not start SDL at once.
 void GameBoot::OpenAudio() {
     // A headless run's sounds end with the game time it steps, not with the wall clock.
     if (appOptions.Headless())
         engine::AudioDevice::Instance().OpenSilent();
     else
-        audioOpening = std::jthread([] { engine::AudioDevice::Instance().Open(); });
+        engine::AudioDevice::Instance().OpenInBackground();
 }
 
 // No game server named: the game serves itself, from a database beside the player's store, so one

@@ -8,7 +8,6 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <thread>
 
 #include "engine/core/Result.h"
 #include "engine/net/HttpClient.h"
@@ -94,8 +93,6 @@ private:
     std::unique_ptr<DesktopAndroidLayer> androidLayer;
     std::unique_ptr<engine::Application> app;
     std::unique_ptr<GameBot> bot;
-    // Opens the sound device while the bundles load; joined before anything plays.
-    std::jthread audioOpening;
     UIManager* manager = nullptr;
     // A desktop ad video is over the game, holding its input off through the touch mask.
     bool gameCovered = false;

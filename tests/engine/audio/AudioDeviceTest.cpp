@@ -4,6 +4,9 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
+#include <optional>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -43,6 +46,57 @@ TEST(AudioDeviceTest, AClosedDevicePlaysNothing) {
     EXPECT_EQ(voice, 0);
     EXPECT_FALSE(AudioDevice::Instance().IsPlaying(voice));
 }
+
+// The card opens on a thread while frames go on; a sound asked for meanwhile counts as playing and starts
+// once the card is open, on the card or, when none opens, on the silent backend the main thread falls
+// back to.
+struct BackgroundCase {
+    const char* driver;
+    bool silent;
+};
+
+class AudioDeviceBackgroundTest : public ::testing::TestWithParam<BackgroundCase> {};
+
+TEST_P(AudioDeviceBackgroundTest, ASoundAskedForWhileTheCardOpensPlaysOnceItIsOpen) {
+    AudioDevice& audio = AudioDevice::Instance();
+    audio.Close();
+    const char* before = std::getenv("SDL_AUDIODRIVER");
+    const std::optional<std::string> saved = before ? std::optional<std::string>(before) : std::nullopt;
+    setenv("SDL_AUDIODRIVER", GetParam().driver, 1);
+    LogCapture log;
+    HeadlessRunner runner;
+    auto* source = runner.GetScene().CreateRoot("Music")->AddComponent<AudioSource>();
+    source->clip = AudioFixture("ramp.wav");
+    source->loop = true;
+
+    audio.OpenInBackground();
+    source->Play();
+    EXPECT_TRUE(source->IsPlaying()) << "a sound waiting for the card counts as playing";
+    for (int frame = 0; frame < 2000 && audio.Opening(); ++frame) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        runner.Step();
+    }
+    runner.Step();
+    if (saved)
+        setenv("SDL_AUDIODRIVER", saved->c_str(), 1);
+    else
+        unsetenv("SDL_AUDIODRIVER");
+
+    if (!GetParam().silent && audio.Silent()) {
+        audio.Close();
+        GTEST_SKIP() << "SDL_mixer does not open on the dummy driver";
+    }
+    EXPECT_EQ(audio.Silent(), GetParam().silent);
+    EXPECT_TRUE(source->IsPlaying());
+    EXPECT_EQ(audio.PlayingVoices(), 1) << "the sound started once, when the card was open";
+    EXPECT_EQ(log.Contains(MissingAudioDriver), GetParam().silent);
+    source->Stop();
+    audio.Close();
+}
+
+INSTANTIATE_TEST_SUITE_P(Drivers, AudioDeviceBackgroundTest,
+                         ::testing::Values(BackgroundCase{"dummy", false}, BackgroundCase{MissingAudioDriver, true}),
+                         [](const auto& param) { return param.param.silent ? "NoCard" : "DummyCard"; });
 
 // SDL's dummy driver consumes the mix in real time without a sound card, so the channels of SDL_mixer
 // really play and really finish. Frames are stepped with short sleeps until the mixer reports.

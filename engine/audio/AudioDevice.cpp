@@ -66,22 +66,31 @@ void AudioDevice::OpenInBackground() {
     FinishOpening();
     if (backend) return;
     openingDone = false;
-    opening = std::thread([this] {
-        openedInBackground = OpenMixer(backgroundReason);
-        openingDone = true;
-    });
+    opening = SDL_CreateThread(
+        [](void* data) {
+            auto* device = static_cast<AudioDevice*>(data);
+            device->openedInBackground = OpenMixer(device->backgroundReason);
+            device->openingDone = true;
+            return 0;
+        },
+        "audio-open", this);
+    if (!opening) {
+        Log::Info(std::string("Cannot open the sound card on a thread (") + SDL_GetError() + "); opening it now");
+        Open();
+    }
 }
 
 bool AudioDevice::Opening() {
-    if (!opening.joinable()) return false;
+    if (!opening) return false;
     if (!openingDone) return true;
     FinishOpening();
     return false;
 }
 
 void AudioDevice::FinishOpening() {
-    if (!opening.joinable()) return;
-    opening.join();
+    if (!opening) return;
+    SDL_WaitThread(opening, nullptr);
+    opening = nullptr;
     UseMixerOrSilence(openedInBackground, backgroundReason);
 }
 

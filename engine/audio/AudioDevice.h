@@ -5,9 +5,10 @@
 #include <atomic>
 #include <memory>
 #include <string>
-#include <thread>
 
 #include "engine/audio/AudioBackend.h"
+
+struct SDL_Thread;
 
 namespace engine {
 
@@ -69,7 +70,8 @@ private:
     bool silent = false;
     bool mixerOpen = false;
     int nextVoice = 1;
-    std::thread opening;
+    // An SDL thread, which frees SDL's per-thread error text as it ends.
+    SDL_Thread* opening = nullptr;
     std::atomic<bool> openingDone = false;
     bool openedInBackground = false;
     std::string backgroundReason;

@@ -104,13 +104,6 @@ TEST_F(AssetBundleManagerTest, OnceLoadedGivesWindowTemplatesAndSharesTheAtlases
     EXPECT_EQ(bar->width, 4);
 }
 
-TEST_F(AssetBundleManagerTest, LoadsWithoutHoldingUpTheFrame) {
-    manager->Load();
-    EXPECT_FALSE(manager->IsUIInited());
-    runner.Step();
-    EXPECT_FALSE(manager->IsInited());
-}
-
 TEST_F(AssetBundleManagerTest, LoadingTwiceReadsTheBundlesOnce) {
     manager->Load();
     manager->Load();

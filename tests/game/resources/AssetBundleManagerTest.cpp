@@ -72,18 +72,23 @@ protected:
 
 // Read and built side by side, they are still taken in their order: windows never before ui.
 TEST_F(AssetBundleManagerTest, TakesUiThenWindowsThenMaterialsAndIsInitedOnlyAfterTheLast) {
-    manager->Load();
     int frame = 0, uiFrame = -1, windowsFrame = -1, materialsFrame = -1;
     bool initedEarly = false;
+    const auto note = [&] {
+        if (uiFrame < 0 && manager->IsUIInited()) uiFrame = frame;
+        if (windowsFrame < 0 && manager->IsWindowsInited()) windowsFrame = frame;
+        if (materialsFrame < 0 && manager->IsMaterialsInited()) materialsFrame = frame;
+        if (!manager->IsMaterialsInited() && manager->IsInited()) initedEarly = true;
+    };
+    manager->Load();
+    // Built before Load has returned, a bundle is taken at once (frame 0).
+    note();
     ASSERT_TRUE(StepUntil([&] { return manager->IsMaterialsInited(); },
                           [&] {
                               ++frame;
-                              if (uiFrame < 0 && manager->IsUIInited()) uiFrame = frame;
-                              if (windowsFrame < 0 && manager->IsWindowsInited()) windowsFrame = frame;
-                              if (materialsFrame < 0 && manager->IsMaterialsInited()) materialsFrame = frame;
-                              if (!manager->IsMaterialsInited() && manager->IsInited()) initedEarly = true;
+                              note();
                           }));
-    EXPECT_GT(uiFrame, 0);
+    EXPECT_GE(uiFrame, 0);
     EXPECT_LE(uiFrame, windowsFrame);
     EXPECT_LE(windowsFrame, materialsFrame);
     EXPECT_FALSE(initedEarly);

@@ -2,7 +2,9 @@
 // 929, the busiest board (192 tiles on 8 layers): the layers flying in, taps, sets leaving the bar, props,
 // until it is won or lost; the frames count while the board is the window in front. One play on the fixed
 // seed, the same taps each run; the counters are the frames' median and 99th percentile in milliseconds, of
-// the machine's time and of the main thread's own. Run it a few times, pinned to a core, for the spread:
+// the machine's time and of the main thread's own. Argument 1 draws each frame in software as a window does;
+// 0 times the frame's logic alone, its update and the building of its draw list, without drawing it. Run it a
+// few times, pinned to a core, for the spread:
 //   taskset -c 4 build/bench/BoardPlayBench
 
 #include <benchmark/benchmark.h>
@@ -17,6 +19,8 @@
 
 #include "engine/app/AppOptions.h"
 #include "engine/app/Application.h"
+#include "engine/render/DrawList.h"
+#include "engine/ui/CanvasRenderer.h"
 #include "game/app/GameBoot.h"
 #include "game/board/GuideData.h"
 #include "game/platform/AnalysisController.h"
@@ -40,7 +44,7 @@ double ThreadCpuMilliseconds() {
 // its loading.
 class PlayedGame {
 public:
-    PlayedGame() {
+    explicit PlayedGame(bool draw) : drawn(draw) {
         dataDir = std::filesystem::temp_directory_path() / "board-play-bench";
         std::filesystem::remove_all(dataDir);
         std::filesystem::create_directories(dataDir);
@@ -67,7 +71,7 @@ public:
                                &GuideData::IsGuidedRemind, &GuideData::IsGuidedRefresh})
             flag->SetValue(true);
         // Frames are what is measured, so each is drawn as a window would draw it.
-        boot->App().DrawEveryFrame();
+        if (drawn) boot->App().DrawEveryFrame();
         // The UI root comes with the first frame.
         Step(1);
         for (int frame = 0; frame < 3000 && !Loaded(); ++frame) Step(1);
@@ -102,6 +106,11 @@ public:
         const Clock::time_point start = Clock::now();
         const double cpuStart = ThreadCpuMilliseconds();
         boot->App().Step(1);
+        if (!drawn) {
+            list.Clear();
+            engine::CanvasRenderer::Build(boot->App().GetScene(), list);
+            benchmark::DoNotOptimize(list.Vertices().data());
+        }
         return {std::chrono::duration<double, std::milli>(Clock::now() - start).count(),
                 ThreadCpuMilliseconds() - cpuStart};
     }
@@ -115,6 +124,8 @@ private:
     std::filesystem::path dataDir;
     std::unique_ptr<engine::AppOptions> options;
     std::unique_ptr<GameBoot> boot;
+    bool drawn;
+    engine::DrawList list;
     bool ready = false;
 };
 
@@ -126,7 +137,7 @@ double Percentile(std::vector<double> samples, double fraction) {
 }
 
 void BM_BoardPlayFrames(benchmark::State& state) {
-    PlayedGame game;
+    PlayedGame game(state.range(0) != 0);
     if (!game.Ready()) {
         state.SkipWithError("the game did not boot from the package");
         return;
@@ -149,7 +160,7 @@ void BM_BoardPlayFrames(benchmark::State& state) {
     state.counters["cpu_p99_ms"] = Percentile(cpu, 0.99);
     state.counters["frames"] = static_cast<double>(frames.size());
 }
-BENCHMARK(BM_BoardPlayFrames)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BoardPlayFrames)->ArgName("drawn")->Arg(1)->Arg(0)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -46,6 +46,7 @@ Node* Node::AdoptChild(std::unique_ptr<Node> child, bool worldPositionStays) {
 void Node::AttachChild(std::unique_ptr<Node> child, int index) {
     Node* raw = child.get();
     raw->parent = this;
+    RectsChanged();
     children.insert(children.begin() + std::clamp(index, 0, ChildCount()), std::move(child));
     if (raw->scene != scene) raw->SetSceneRecursive(scene);
     raw->RefreshActiveInHierarchy();
@@ -58,6 +59,7 @@ std::unique_ptr<Node> Node::DetachFromParent() {
     std::unique_ptr<Node> self = std::move(*it);
     siblings.erase(it);
     parent = nullptr;
+    RectsChanged();
     return self;
 }
 
@@ -224,6 +226,7 @@ void Node::SetOffsetMin(Vector2 v) {
     Vector2 offset = v - OffsetMin();
     sizeDelta -= offset;
     anchoredPosition += offset.Scale(Vector2::One() - pivot);
+    RectsChanged();
 }
 
 Vector2 Node::OffsetMax() const {
@@ -234,17 +237,23 @@ void Node::SetOffsetMax(Vector2 v) {
     Vector2 offset = v - OffsetMax();
     sizeDelta += offset;
     anchoredPosition += offset.Scale(pivot);
+    RectsChanged();
 }
 
 void Node::SetSizeWithCurrentAnchors(Vector2 size) {
     Vector2 parentSize = Parent() ? Parent()->GetRect().Size() : Vector2{};
     sizeDelta = size - parentSize.Scale(anchorMax - anchorMin);
+    RectsChanged();
 }
 
 Rect Node::GetRect() const {
+    const std::uint64_t generation = rectGeneration.load(std::memory_order_relaxed);
+    if (cachedRectGeneration == generation) return cachedRect;
     Vector2 size = sizeDelta;
     if (const Node* p = Parent()) size += p->GetRect().Size().Scale(anchorMax - anchorMin);
-    return {-pivot.x * size.x, -pivot.y * size.y, size.x, size.y};
+    cachedRect = {-pivot.x * size.x, -pivot.y * size.y, size.x, size.y};
+    cachedRectGeneration = generation;
+    return cachedRect;
 }
 
 Vector3 Node::LocalPosition() const {

@@ -2,6 +2,8 @@
 // A named scene node: ordered children (sibling order is drawing order), an active flag, a tag, a rect
 // transform and the components it owns.
 
+#include <atomic>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -110,17 +112,29 @@ public:
 
     // Rect transform. Positions are in the parent's space, in canvas units, with y upwards.
     Vector2 AnchorMin() const { return anchorMin; }
-    void SetAnchorMin(Vector2 v) { anchorMin = v; }
+    void SetAnchorMin(Vector2 v) {
+        anchorMin = v;
+        RectsChanged();
+    }
     Vector2 AnchorMax() const { return anchorMax; }
-    void SetAnchorMax(Vector2 v) { anchorMax = v; }
+    void SetAnchorMax(Vector2 v) {
+        anchorMax = v;
+        RectsChanged();
+    }
     Vector2 Pivot() const { return pivot; }
-    void SetPivot(Vector2 v) { pivot = v; }
+    void SetPivot(Vector2 v) {
+        pivot = v;
+        RectsChanged();
+    }
     // The pivot's position relative to the anchor reference point.
     Vector2 AnchoredPosition() const { return anchoredPosition; }
     void SetAnchoredPosition(Vector2 v) { anchoredPosition = v; }
     // The size beyond what the anchors span of the parent.
     Vector2 SizeDelta() const { return sizeDelta; }
-    void SetSizeDelta(Vector2 v) { sizeDelta = v; }
+    void SetSizeDelta(Vector2 v) {
+        sizeDelta = v;
+        RectsChanged();
+    }
     Vector2 OffsetMin() const;
     void SetOffsetMin(Vector2 v);
     Vector2 OffsetMax() const;
@@ -180,6 +194,13 @@ private:
     }
     // Whenever `components` changes.
     void ForgetLookups() { lookups.clear(); }
+    // A node's rectangle is its parent's, narrowed, so working it out walks up to the root; the draw walk
+    // asks for every node's and its parent's each frame. Each node keeps the last one it worked out, good
+    // until any node's size, anchors, pivot or parent changes (nodes are built on loading threads too).
+    static void RectsChanged() { rectGeneration.fetch_add(1, std::memory_order_relaxed); }
+    static inline std::atomic<std::uint64_t> rectGeneration = 1;
+    mutable std::uint64_t cachedRectGeneration = 0;
+    mutable Rect cachedRect;
 
     std::string name;
     std::string tag;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "engine/app/HeadlessRunner.h"
@@ -127,6 +128,49 @@ TEST(NodeTest, AnchorsOffsetsAndRectFollowTheParent) {
     // Parent spans x -100..100; the child's centre sits at (-100 + 10 + 80, -50 + 20 + 20).
     ExpectNear(child->LocalPosition(), {-10, -10, 0});
 }
+
+// A rectangle read once must not outlive a change that moves it: of the node, of its parent, or of which
+// parent it has.
+struct RectChange {
+    const char* name;
+    void (*change)(Node& parent, Node& child, Node& other);
+    Rect expected;
+};
+
+class NodeRectChangeTest : public ::testing::TestWithParam<RectChange> {};
+
+TEST_P(NodeRectChangeTest, TheRectFollowsIt) {
+    Scene scene;
+    Node* parent = scene.CreateRoot("Parent");
+    parent->SetSizeDelta({200, 100});
+    Node* other = scene.CreateRoot("Other");
+    other->SetSizeDelta({400, 300});
+    Node* child = parent->AddChild("Child");
+    child->SetAnchorMin({0, 0});
+    child->SetAnchorMax({1, 1});
+    child->SetSizeDelta({0, 0});
+    ASSERT_NEAR(child->GetRect().width, 200, kEps);
+    GetParam().change(*parent, *child, *other);
+    const Rect r = child->GetRect();
+    const Rect& expected = GetParam().expected;
+    EXPECT_NEAR(r.x, expected.x, kEps);
+    EXPECT_NEAR(r.y, expected.y, kEps);
+    EXPECT_NEAR(r.width, expected.width, kEps);
+    EXPECT_NEAR(r.height, expected.height, kEps);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, NodeRectChangeTest,
+    ::testing::Values(
+        RectChange{"ParentSize", [](Node& p, Node&, Node&) { p.SetSizeDelta({300, 50}); }, {-150, -25, 300, 50}},
+        RectChange{"ParentSizeWithAnchors", [](Node& p, Node&, Node&) { p.SetSizeWithCurrentAnchors({80, 60}); },
+                   {-40, -30, 80, 60}},
+        RectChange{"OwnSize", [](Node&, Node& c, Node&) { c.SetSizeDelta({-20, 10}); }, {-90, -55, 180, 110}},
+        RectChange{"OwnOffsets", [](Node&, Node& c, Node&) { c.SetOffsetMax({-100, 0}); }, {-50, -50, 100, 100}},
+        RectChange{"OwnAnchors", [](Node&, Node& c, Node&) { c.SetAnchorMax({0.5f, 1}); }, {-50, -50, 100, 100}},
+        RectChange{"OwnPivot", [](Node&, Node& c, Node&) { c.SetPivot({0, 0}); }, {0, 0, 200, 100}},
+        RectChange{"NewParent", [](Node&, Node& c, Node& o) { c.SetParent(&o); }, {-200, -150, 400, 300}}),
+    [](const auto& param) { return std::string(param.param.name); });
 
 TEST(NodeTest, CornerAnchoredChildSitsAtItsAnchor) {
     Scene scene;

@@ -4,8 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
@@ -32,7 +34,15 @@ protected:
 
 TEST_F(LoadingWindowTest, AQuickRegistrationFinishesExactlyWhenTheBarIsFull) {
     StartThroughGate();
-    ASSERT_TRUE(RunUntil([&] { return IsShown("LoadingWindow") && Loading().Logined(); }));
+    // Quick, that is answering within a frame or two: frames on the fake clock take no real time, so each
+    // gives the game's client a moment to send and take in, and waits until the server has answered what it
+    // was asked.
+    for (int frame = 0; frame < 600 && !Loading().Logined(); ++frame) {
+        ASSERT_TRUE(gate->WaitIdle());
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        Step();
+    }
+    ASSERT_TRUE(IsShown("LoadingWindow") && Loading().Logined()) << "the bar stood at " << Bar();
     EXPECT_FALSE(UserInfo::UserToken().empty());
     EXPECT_LT(Bar(), 1.0f);
     EXPECT_NE(Progress(), "100%");

@@ -1,10 +1,11 @@
 #pragma once
 // A loopback stand-in between the game and its server: passes every request on to the real server, and
 // lets a test hold the requests of a path until it opens them again, or fail the next ones of a path with
-// a status of its choice, while counting what came.
+// a status of its choice, while counting what came and what it has answered.
 
 #include <httplib.h>
 
+#include <chrono>
 #include <condition_variable>
 #include <map>
 #include <mutex>
@@ -22,17 +23,22 @@ public:
                 if (auto fail = failures.find(request.path); fail != failures.end() && fail->second.count > 0) {
                     --fail->second.count;
                     response.status = fail->second.status;
+                    ++answers[request.path];
+                    answered.notify_all();
                     return;
                 }
             }
             httplib::Client client(target);
             auto answer = client.Post(request.path, request.body, request.get_header_value("Content-Type"));
-            if (!answer) {
+            if (answer) {
+                response.status = answer->status;
+                response.set_content(answer->body, answer->get_header_value("Content-Type"));
+            } else {
                 response.status = 502;
-                return;
             }
-            response.status = answer->status;
-            response.set_content(answer->body, answer->get_header_value("Content-Type"));
+            std::lock_guard lock(mutex);
+            ++answers[request.path];
+            answered.notify_all();
         });
         // One request per connection, so that stopping never waits out a kept-alive connection.
         server.set_keep_alive_max_count(1);
@@ -75,6 +81,19 @@ public:
         return found == counts.end() ? 0 : found->second;
     }
 
+    // Frames on the fake clock do not wait for a reply's real time: a test that wants a server that answers
+    // within a frame waits here, in real time, until everything the gate was asked is answered (false after
+    // 10 s).
+    bool WaitIdle() {
+        std::unique_lock lock(mutex);
+        return answered.wait_for(lock, std::chrono::seconds(10), [&] {
+            int asked = 0, done = 0;
+            for (const auto& [path, count] : counts) asked += count;
+            for (const auto& [path, count] : answers) done += count;
+            return done == asked;
+        });
+    }
+
 private:
     struct Failure {
         int count;
@@ -86,9 +105,11 @@ private:
     std::thread thread;
     mutable std::mutex mutex;
     std::condition_variable opened;
+    std::condition_variable answered;
     std::map<std::string, bool> held;
     std::map<std::string, Failure> failures;
     std::map<std::string, int> counts;
+    std::map<std::string, int> answers;
     bool closing = false;
     int port = 0;
 };

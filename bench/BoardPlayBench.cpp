@@ -10,23 +10,15 @@
 #include <benchmark/benchmark.h>
 #include <time.h>
 
-#include <algorithm>
 #include <chrono>
-#include <filesystem>
-#include <memory>
-#include <string>
 #include <vector>
 
-#include "engine/app/AppOptions.h"
-#include "engine/app/Application.h"
+#include "bench/BootedGame.h"
+#include "bench/Percentile.h"
 #include "engine/render/DrawList.h"
 #include "engine/ui/CanvasRenderer.h"
-#include "game/app/GameBoot.h"
-#include "game/board/GuideData.h"
-#include "game/platform/AnalysisController.h"
 #include "game/ui/UIBaseWindow.h"
 #include "game/ui/UIManager.h"
-#include "game/windows/LoadingWindow.h"
 
 namespace {
 
@@ -40,116 +32,53 @@ double ThreadCpuMilliseconds() {
     return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
 }
 
-// The game booted headless as a player past the guides meets it, on a data folder of its own, played past
-// its loading.
-class PlayedGame {
-public:
-    explicit PlayedGame(bool draw) : drawn(draw) {
-        dataDir = std::filesystem::temp_directory_path() / "board-play-bench";
-        std::filesystem::remove_all(dataDir);
-        std::filesystem::create_directories(dataDir);
-        options = std::make_unique<engine::AppOptions>("board play bench");
-        const std::string dir = dataDir.string();
-        const char* argv[] = {"tilematch", "--headless", "--renderer", "software",
-                              "--seed",    "7",          "--data-dir", dir.c_str()};
-        if (options->Parse(8, argv)) return;
-        GameBoot::Options game;
-        game.package = BOARD_PLAY_BENCH_PACKAGE;
-        game.settingsFile = BOARD_PLAY_BENCH_SETTINGS;
-        game.locale = "en_US";
-        game.level = BenchLevel;
-        game.autoplay = true;
-        game.ads = DesktopAndroidLayer::Ads::None;
-        game.playerKind = AnalysisController::OrganicUserType;
-        game.logLevel = Dbg::DEBUGLEVEL::ERROR;
-        boot = std::make_unique<GameBoot>(*options, std::move(game));
-        if (!boot->Start()) {
-            boot.reset();
-            return;
-        }
-        for (BoolData* flag : {&GuideData::IsGuidedPlay, &GuideData::IsGuidedPaypel, &GuideData::IsGuidedUndo,
-                               &GuideData::IsGuidedRemind, &GuideData::IsGuidedRefresh})
-            flag->SetValue(true);
-        // Frames are what is measured, so each is drawn as a window would draw it.
-        if (drawn) boot->App().DrawEveryFrame();
-        // The UI root comes with the first frame.
-        Step(1);
-        for (int frame = 0; frame < 3000 && !Loaded(); ++frame) Step(1);
-        ready = Loaded();
-    }
-    ~PlayedGame() {
-        if (boot) {
-            boot->App().Loop().RequestQuit();
-            boot->App().Step(1);
-        }
-        boot.reset();
-        options.reset();
-        std::filesystem::remove_all(dataDir);
-    }
+// The board is the window in front: the level is being played, not won or lost.
+bool OnBoard() {
+    const auto& shown = UIManager::Instance().ShowWindows();
+    const auto* front = shown.empty() ? nullptr : dynamic_cast<const UIBaseWindow*>(shown.back());
+    return front && front->WindowName() == "GameWindow";
+}
 
-    bool Ready() const { return ready; }
-    bool Quitting() { return boot->App().Loop().QuitRequested(); }
-    // The board is the window in front: the level is being played, not won or lost.
-    bool OnBoard() {
-        const auto& shown = UIManager::Instance().ShowWindows();
-        const auto* front = shown.empty() ? nullptr : dynamic_cast<const UIBaseWindow*>(shown.back());
-        return front && front->WindowName() == "GameWindow";
-    }
-    void Step(int frames) { boot->App().Step(frames); }
-    struct FrameTime {
-        double wall = 0;
-        // The main thread's own, which a machine shared with other work disturbs less.
-        double cpu = 0;
-    };
-    // One frame, in milliseconds.
-    FrameTime TimedFrame() {
-        const Clock::time_point start = Clock::now();
-        const double cpuStart = ThreadCpuMilliseconds();
-        boot->App().Step(1);
-        if (!drawn) {
-            list.Clear();
-            engine::CanvasRenderer::Build(boot->App().GetScene(), list);
-            benchmark::DoNotOptimize(list.Vertices().data());
-        }
-        return {std::chrono::duration<double, std::milli>(Clock::now() - start).count(),
-                ThreadCpuMilliseconds() - cpuStart};
-    }
-
-private:
-    bool Loaded() {
-        const auto* loading = UIManager::Instance().GetWindow<LoadingWindow>("LoadingWindow");
-        return loading && loading->Finished();
-    }
-
-    std::filesystem::path dataDir;
-    std::unique_ptr<engine::AppOptions> options;
-    std::unique_ptr<GameBoot> boot;
-    bool drawn;
-    engine::DrawList list;
-    bool ready = false;
+struct FrameTime {
+    double wall = 0;
+    // The main thread's own, which a machine shared with other work disturbs less.
+    double cpu = 0;
 };
 
-double Percentile(std::vector<double> samples, double fraction) {
-    if (samples.empty()) return 0;
-    std::sort(samples.begin(), samples.end());
-    const std::size_t at = std::min(samples.size() - 1, static_cast<std::size_t>(fraction * samples.size()));
-    return samples[at];
+// One frame, in milliseconds; undrawn, with its draw list built as a drawn one builds it.
+FrameTime TimedFrame(BootedGame& game, bool drawn, engine::DrawList& list) {
+    const Clock::time_point start = Clock::now();
+    const double cpuStart = ThreadCpuMilliseconds();
+    game.Step(1);
+    if (!drawn) {
+        list.Clear();
+        engine::CanvasRenderer::Build(game.App().GetScene(), list);
+        benchmark::DoNotOptimize(list.Vertices().data());
+    }
+    return {std::chrono::duration<double, std::milli>(Clock::now() - start).count(),
+            ThreadCpuMilliseconds() - cpuStart};
 }
 
 void BM_BoardPlayFrames(benchmark::State& state) {
-    PlayedGame game(state.range(0) != 0);
+    const bool drawn = state.range(0) != 0;
+    BootedGame game({.name = "board-play-bench",
+                     .level = BenchLevel,
+                     .autoplay = true,
+                     .pastGuides = true,
+                     .drawEveryFrame = drawn});
     if (!game.Ready()) {
         state.SkipWithError("the game did not boot from the package");
         return;
     }
     std::vector<double> frames, cpu;
+    engine::DrawList list;
     // The bot taps Play on the home screen, plays the board to its end and quits; a run it cannot end is
     // cut short.
     constexpr int MostFrames = 30000;
     for (auto _ : state) {
-        for (int frame = 0; frame < MostFrames && !game.Quitting(); ++frame) {
-            const PlayedGame::FrameTime took = game.TimedFrame();
-            if (!game.OnBoard()) continue;
+        for (int frame = 0; frame < MostFrames && !game.App().Loop().QuitRequested(); ++frame) {
+            const FrameTime took = TimedFrame(game, drawn, list);
+            if (!OnBoard()) continue;
             frames.push_back(took.wall);
             cpu.push_back(took.cpu);
         }

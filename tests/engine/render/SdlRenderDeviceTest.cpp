@@ -41,10 +41,12 @@ void ExpectNear(const Bitmap& bitmap, int x, int y, Rgba expected) {
                                                         << ": " << actual[i] << " instead of " << expected[i];
 }
 
-class SdlRenderDeviceTest : public ::testing::Test {
+// A device drawing into Size x Size pixels of memory, and a whole frame of a list read back.
+template <int Size>
+class InMemoryDeviceTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        auto made = SdlRenderDevice::InMemory(40, 40);
+        auto made = SdlRenderDevice::InMemory(Size, Size);
         ASSERT_TRUE(made.Ok()) << made.ErrorMessage();
         device = std::move(made).Value();
     }
@@ -60,6 +62,8 @@ protected:
 
     std::unique_ptr<SdlRenderDevice> device;
 };
+
+class SdlRenderDeviceTest : public InMemoryDeviceTest<40> {};
 
 TEST_F(SdlRenderDeviceTest, ReportsItsSizeAndReadsFramesOfThatSize) {
     EXPECT_EQ(device->Width(), 40);
@@ -280,23 +284,8 @@ void AddFrame(DrawList& list, const std::shared_ptr<const Bitmap>& page, Rect fr
     list.AddQuad(page, std::nullopt, corners);
 }
 
-class ShrunkTextureTest : public ::testing::Test {
+class ShrunkTextureTest : public InMemoryDeviceTest<64> {
 protected:
-    void SetUp() override {
-        auto made = SdlRenderDevice::InMemory(64, 64);
-        ASSERT_TRUE(made.Ok()) << made.ErrorMessage();
-        device = std::move(made).Value();
-    }
-
-    Bitmap Render(const DrawList& list) {
-        device->BeginFrame(Color::Black());
-        device->Submit(list);
-        device->EndFrame();
-        auto pixels = device->ReadPixels();
-        EXPECT_TRUE(pixels.Ok()) << pixels.ErrorMessage();
-        return pixels.Ok() ? std::move(pixels).Value() : Bitmap();
-    }
-
     // The `expected` texels at (left, top) of the frame, each channel within one step.
     static void ExpectShows(const Bitmap& frame, int left, int top, const Bitmap& expected) {
         int wrong = 0;
@@ -306,8 +295,6 @@ protected:
                     if (std::abs(frame.Pixel(left + x, top + y)[c] - expected.Pixel(x, y)[c]) > 1) ++wrong;
         EXPECT_EQ(wrong, 0) << "channels off among " << expected.Width() * expected.Height() * 3;
     }
-
-    std::unique_ptr<SdlRenderDevice> device;
 };
 
 TEST_F(ShrunkTextureTest, APictureAtTheTextureScaleIsItsPageShrunkOnceAndCopiedWhole) {

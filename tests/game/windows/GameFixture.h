@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -19,6 +20,7 @@
 #include "engine/app/AppOptions.h"
 #include "engine/app/Application.h"
 #include "engine/app/Input.h"
+#include "engine/json/Json.h"
 #include "engine/render/PngFile.h"
 #include "engine/render/SdlRenderDevice.h"
 #include "engine/scene/Node.h"
@@ -26,6 +28,7 @@
 #include "game/app/GameBoot.h"
 #include "game/app/GameEntry.h"
 #include "game/data/UserInfo.h"
+#include "game/localization/LocalizationText.h"
 #include "game/platform/AnalysisController.h"
 #include "game/platform/DesktopAndroidLayer.h"
 #include "game/ui/UIBaseWindow.h"
@@ -207,6 +210,41 @@ protected:
 
     const std::filesystem::path& DataDir() const { return dataDir; }
     GameBoot& Game() { return *boot; }
+
+    // The events the desktop layer wrote to the analytics file, in order.
+    std::vector<nlohmann::json> EventLines() {
+        std::vector<nlohmann::json> lines;
+        std::ifstream in(DataDir() / "analytics.jsonl");
+        for (std::string line; std::getline(in, line);) {
+            nlohmann::json parsed = nlohmann::json::parse(line, nullptr, false);
+            if (parsed.is_object()) lines.push_back(parsed);
+        }
+        return lines;
+    }
+    std::vector<nlohmann::json> Events(const std::string& name) {
+        std::vector<nlohmann::json> found;
+        for (nlohmann::json& event : EventLines())
+            if (event.value("name", "") == name) found.push_back(std::move(event));
+        return found;
+    }
+    std::vector<std::string> EventNames() {
+        std::vector<std::string> names;
+        for (const nlohmann::json& event : EventLines()) names.push_back(event.value("name", ""));
+        return names;
+    }
+    int EventCount(const std::string& name) { return static_cast<int>(Events(name).size()); }
+
+    // The keys of the tips on screen now.
+    std::vector<std::string> ShownTips() {
+        std::vector<std::string> keys;
+        engine::Node* tips = Manager().GetNode()->Find("UICanvas/Tips");
+        for (int i = 0; tips && i < tips->ChildCount(); ++i) {
+            engine::Node* tip = tips->GetChild(i);
+            if (!tip->ActiveSelf()) continue;
+            if (auto* label = tip->GetComponentInChildren<LocalizationText>()) keys.push_back(label->Key());
+        }
+        return keys;
+    }
 
 private:
     std::filesystem::path dataDir;

@@ -82,22 +82,6 @@ protected:
         WaitAtRest("PauseWindow");
     }
 
-    // The lines of the desktop layer's analytics file, in order.
-    std::vector<nlohmann::json> EventLines() {
-        std::vector<nlohmann::json> lines;
-        std::ifstream in(DataDir() / "analytics.jsonl");
-        for (std::string line; std::getline(in, line);) {
-            nlohmann::json parsed = nlohmann::json::parse(line, nullptr, false);
-            if (!parsed.is_discarded()) lines.push_back(parsed);
-        }
-        return lines;
-    }
-    int EventCount(const std::string& name) {
-        auto lines = EventLines();
-        return static_cast<int>(std::count_if(lines.begin(), lines.end(), [&](const nlohmann::json& line) {
-            return line.value("name", "") == name;
-        }));
-    }
     std::vector<std::string> OpenedUrls() {
         std::vector<std::string> urls;
         for (const nlohmann::json& line : EventLines())

@@ -38,7 +38,7 @@ protected:
     }
     std::vector<std::string> VideoEvents() {
         std::vector<std::string> names;
-        for (const std::string& event : Events())
+        for (const std::string& event : EventNames())
             if (event.rfind("video_", 0) == 0) names.push_back(event);
         return names;
     }
@@ -70,7 +70,7 @@ TEST_P(PropVideoTest, AWatchedVideoCreditsOneOfTheOfferedPropAndCloses) {
                                 PlayerData::RefreshCount.Value()}),
               GetParam().counts);
     EXPECT_EQ(VideoEvents(), GetParam().events);
-    EXPECT_EQ(CountEvent("ad_video"), 1);
+    EXPECT_EQ(EventCount("ad_video"), 1);
     Stop();
     BootShop();
     EXPECT_EQ((std::vector<int>{PlayerData::UndoCount.Value(), PlayerData::RemindCount.Value(),
@@ -136,7 +136,7 @@ TEST_F(PropWindowTest, CloseRunsTheOpenersHideActionAndCreditsNothing) {
     EXPECT_TRUE(Gone(OfferName));
     EXPECT_EQ(hideActions, 1);
     EXPECT_EQ(PlayerData::RefreshCount.Value(), 6);
-    EXPECT_EQ(CountEvent("ad_video"), 0);
+    EXPECT_EQ(EventCount("ad_video"), 0);
 }
 
 TEST_F(PropWindowTest, PressesDuringTheShowAnimationAndADoublePressPayOnce) {
@@ -148,13 +148,13 @@ TEST_F(PropWindowTest, PressesDuringTheShowAnimationAndADoublePressPayOnce) {
     ASSERT_EQ(State(OfferName), DisplayState::Showing) << "the press must land during the show animation";
     ASSERT_TRUE(RunUntil([&] { return State(OfferName) == DisplayState::Show; }));
     EXPECT_EQ(PlayerData::UndoCount.Value(), 6);
-    EXPECT_EQ(CountEvent("ad_video"), 0);
+    EXPECT_EQ(EventCount("ad_video"), 0);
 
     WatchVideo();
     WatchVideo();
     EXPECT_TRUE(Gone(OfferName));
     EXPECT_EQ(PlayerData::UndoCount.Value(), 7);
-    EXPECT_EQ(CountEvent("ad_video"), 1);
+    EXPECT_EQ(EventCount("ad_video"), 1);
     EXPECT_EQ(VideoEvents(), std::vector<std::string>{"video_undo"});
 }
 
@@ -202,7 +202,7 @@ TEST_F(PropWindowTest, OnceTheServerCountsTheLastVideoOfTheDayTheOfferShowsTheLi
     EXPECT_EQ(Tips().back(), "You have used all of today's energy refills. Come back tomorrow!");
     EXPECT_EQ(State(OfferName), DisplayState::Show);
     EXPECT_EQ(gate->Count(VideoStrengthPath), allowance);
-    EXPECT_EQ(CountEvent("ad_video"), allowance) << "no video is shown past the limit";
+    EXPECT_EQ(EventCount("ad_video"), allowance) << "no video is shown past the limit";
     EXPECT_EQ(UserInfo::Strength, strength);
 }
 
@@ -222,7 +222,7 @@ TEST_F(PropWindowTest, AFailedStrengthRequestOpensTheErrorWindowAndItsRetryCompl
     Seconds(1);
     EXPECT_EQ(gate->Count(VideoStrengthPath), 2);
     EXPECT_FALSE(NetManager::Instance().WaitsForRetry());
-    EXPECT_EQ(CountEvent("ad_video"), 1) << "the retry sends the request, not another video";
+    EXPECT_EQ(EventCount("ad_video"), 1) << "the retry sends the request, not another video";
     EXPECT_EQ(hideActions, 1);
 }
 

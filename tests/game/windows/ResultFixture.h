@@ -106,27 +106,6 @@ protected:
         return found;
     }
 
-    std::vector<nlohmann::json> Events(const std::string& name) {
-        std::vector<nlohmann::json> found;
-        std::ifstream events(DataDir() / "analytics.jsonl");
-        for (std::string line; std::getline(events, line);) {
-            nlohmann::json event = nlohmann::json::parse(line, nullptr, false);
-            if (event.is_object() && event.value("name", "") == name) found.push_back(event);
-        }
-        return found;
-    }
-
-    std::vector<std::string> ShownTips() {
-        std::vector<std::string> keys;
-        engine::Node* tips = Manager().GetNode()->Find("UICanvas/Tips");
-        for (int i = 0; tips && i < tips->ChildCount(); ++i) {
-            engine::Node* tip = tips->GetChild(i);
-            if (!tip->ActiveSelf()) continue;
-            if (auto* label = tip->GetComponentInChildren<LocalizationText>()) keys.push_back(label->Key());
-        }
-        return keys;
-    }
-
     // The touch mask over the whole screen takes every press while a window or a flight holds input.
     bool InputBlocked() {
         engine::Node* mask = Manager().GetNode()->Find("UICanvas/UITouchMask");

@@ -82,37 +82,12 @@ protected:
         return node && node->ActiveInHierarchy();
     }
 
-    // The keys of the tips on screen now.
-    std::vector<std::string> ShownTips() {
-        std::vector<std::string> keys;
-        engine::Node* tips = Manager().GetNode()->Find("UICanvas/Tips");
-        for (int i = 0; tips && i < tips->ChildCount(); ++i) {
-            engine::Node* tip = tips->GetChild(i);
-            if (!tip->ActiveSelf()) continue;
-            if (auto* label = tip->GetComponentInChildren<LocalizationText>()) keys.push_back(label->Key());
-        }
-        return keys;
-    }
-
     // The placement of every rewarded video shown so far, from the analytics file.
     std::vector<std::string> VideoPlacements() {
         std::vector<std::string> placements;
-        std::ifstream events(DataDir() / "analytics.jsonl");
-        for (std::string line; std::getline(events, line);) {
-            nlohmann::json event = nlohmann::json::parse(line, nullptr, false);
-            if (event.is_object() && event.value("name", "") == "ad_video")
-                placements.push_back(event["payload"].value("placement", ""));
-        }
+        for (nlohmann::json& event : Events("ad_video"))
+            placements.push_back(event["payload"].value("placement", ""));
         return placements;
-    }
-    int EventCount(const std::string& name) {
-        int count = 0;
-        std::ifstream events(DataDir() / "analytics.jsonl");
-        for (std::string line; std::getline(events, line);) {
-            nlohmann::json event = nlohmann::json::parse(line, nullptr, false);
-            count += event.is_object() && event.value("name", "") == name;
-        }
-        return count;
     }
 
     // The desktop's video overlay over the game, once a real video has been shown.

@@ -89,22 +89,6 @@ protected:
         return texts;
     }
 
-    // The names of the analytics events written so far, in order.
-    std::vector<std::string> Events() {
-        std::vector<std::string> names;
-        std::ifstream file(DataDir() / "analytics.jsonl");
-        for (std::string line; std::getline(file, line);) {
-            nlohmann::json event = nlohmann::json::parse(line, nullptr, false);
-            if (event.is_object() && event.contains("name"))
-                names.push_back(event["name"].get<std::string>());
-        }
-        return names;
-    }
-    int CountEvent(const std::string& name) {
-        int count = 0;
-        for (const std::string& event : Events()) count += event == name;
-        return count;
-    }
 
     // The desktop's stand-in for the ad network, once it has been made.
     DesktopAdOverlay* Overlay() {

@@ -82,7 +82,7 @@ TEST_P(ShopPurchaseTest, TheLastHundredCoinsBuyOneAndNinetyNineBuyNothing) {
     EXPECT_EQ(Tips().back(), "Not enough coins.");
 
     std::vector<std::string> shopEvents;
-    for (const std::string& event : Events())
+    for (const std::string& event : EventNames())
         if (event.rfind("buy_", 0) == 0) shopEvents.push_back(event);
     EXPECT_EQ(shopEvents, (std::vector<std::string>{row.event, "buy_fail"}));
     for (const ShopPropRow& other : ShopRows)
@@ -152,8 +152,8 @@ TEST_F(ShopWindowTest, AWatchedCoinVideoPaysAHundredCoinsOnce) {
     EXPECT_EQ(coinChanges.count, 1);
     EXPECT_EQ(Coin(), "130");
     EXPECT_EQ(Tips(), std::vector<std::string>{"Purchase successful!"});
-    EXPECT_EQ(CountEvent("ad_video"), 1);
-    for (const std::string& event : Events()) EXPECT_NE(event.rfind("buy_", 0), 0u) << event;
+    EXPECT_EQ(EventCount("ad_video"), 1);
+    for (const std::string& event : EventNames()) EXPECT_NE(event.rfind("buy_", 0), 0u) << event;
 
     // The ad layer telling of the same reward again pays nothing more.
     AdController::OnUserRewarded();
@@ -171,7 +171,7 @@ TEST_F(ShopWindowTest, ASecondPressWhileTheVideoPlaysPaysOnlyThatVideo) {
     CloseVideo();
     Seconds(1);
     EXPECT_EQ(PlayerData::CoinCount.Value(), 100);
-    EXPECT_EQ(CountEvent("ad_video"), 1);
+    EXPECT_EQ(EventCount("ad_video"), 1);
 }
 
 TEST_F(ShopWindowTest, ACoinVideoClosedEarlyPaysNothingAndAWholeOnePaysOnce) {
